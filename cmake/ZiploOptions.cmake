@@ -1,0 +1,39 @@
+# One options-only target carries the compiler settings every module shares.
+add_library(ziplo_options INTERFACE)
+target_compile_features(ziplo_options INTERFACE cxx_std_20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+if(MSVC)
+  target_compile_options(ziplo_options INTERFACE /W4 /WX /utf-8)
+else()
+  target_compile_options(ziplo_options INTERFACE
+    -Wall -Wextra -Wshadow -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+endif()
+target_compile_definitions(ziplo_options INTERFACE
+  QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT QT_NO_KEYWORDS)
+
+if(ZIPLO_SANITIZE)
+  if(MSVC)
+    message(FATAL_ERROR "ZIPLO_SANITIZE needs GCC or Clang")
+  endif()
+  set(ZIPLO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                            -fno-omit-frame-pointer)
+  target_compile_options(ziplo_options INTERFACE ${ZIPLO_SANITIZER_FLAGS})
+  target_link_options(ziplo_options INTERFACE ${ZIPLO_SANITIZER_FLAGS})
+endif()
+
+# Test programs: one per module, registered with CTest, GUI ones headless.
+function(ziplo_add_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ziplo_options ${ARG_LIBS} GTest::gtest GTest::gmock)
+  if(NOT ARG_GUI)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  set(env "LC_ALL=C.UTF-8" "ZIPLO_SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared")
+  if(ARG_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,116 @@
+#include "ProgramDir.h"
+
+#include "Error.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+std::string& ProgramPathStorage() {
+    static std::string path;
+    return path;
+}
+
+bool IsSeparator(char c) {
+#ifdef _WIN32
+    return c == '\\' || c == '/';
+#else
+    return c == '/';
+#endif
+}
+
+// The program's directory without its trailing separator; a root keeps what makes it a root.
+std::string DirectoryToEnter() {
+    std::string dir = ProgramPathStorage();
+    std::size_t cut = dir.size();
+    while (cut > 0 && !IsSeparator(dir[cut - 1])) {
+        --cut;
+    }
+    dir.resize(cut);
+    if (!dir.empty() && IsSeparator(dir.back())) {
+        dir.pop_back();
+    }
+#ifndef _WIN32
+    if (dir.empty() && cut > 0) {
+        dir = "/";
+    }
+#endif
+    return dir;
+}
+
+bool EnterDirectory(const std::string& dir, std::error_code& ec) {
+    ec.clear();
+    if (dir.empty()) {
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
+        return false;
+    }
+    std::filesystem::current_path(std::filesystem::path(dir), ec);
+    return !ec;
+}
+
+std::string CurrentDirWithSeparator() {
+    std::error_code ec;
+    std::string dir = std::filesystem::current_path(ec).string();
+    if (dir.empty() || !IsSeparator(dir.back())) {
+        dir += PathSeparator;
+    }
+    return dir;
+}
+} // namespace
+
+void SetProgramPath(const std::string& path) {
+    ProgramPathStorage() = path;
+}
+
+const std::string& ProgramPath() {
+    return ProgramPathStorage();
+}
+
+std::string InOutErrorText(int osError) {
+#ifdef _WIN32
+    switch (osError) {
+    case 2:
+        return "File not found";
+    case 3:
+        return "Invalid filename";
+    case 4:
+        return "Too many open files";
+    case 5:
+        return "File access denied";
+    default:
+        break;
+    }
+#else
+    switch (osError) {
+    case ENOENT:
+        return "File not found";
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return "Invalid filename";
+    case EMFILE:
+    case ENFILE:
+        return "Too many open files";
+    case EACCES:
+    case EPERM:
+        return "File access denied";
+    default:
+        break;
+    }
+#endif
+    return FormatMessage("I/O error %d", static_cast<long long>(osError));
+}
+
+std::string GetProgramDir() {
+    std::error_code ec;
+    if (!EnterDirectory(DirectoryToEnter(), ec)) {
+        throw InOutError(ec.value(), InOutErrorText(ec.value()));
+    }
+    return CurrentDirWithSeparator();
+}
+
+std::string ProgramDirIgnoringErrors() {
+    std::error_code ec;
+    EnterDirectory(DirectoryToEnter(), ec);
+    return CurrentDirWithSeparator();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The program's own path, filled once by main (tests point it into a temporary directory).
+void SetProgramPath(const std::string& path);
+const std::string& ProgramPath();
+
+// Makes the program's directory current and returns it with a trailing separator.
+// Throws InOutError when the directory cannot be made current.
+std::string GetProgramDir();
+
+// Same directory, but a failure to make it current is ignored (the placement record's rule).
+std::string ProgramDirIgnoringErrors();
+
+// Text of an input/output error for an operating-system error code.
+std::string InOutErrorText(int osError);
+
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+#else
+inline constexpr char PathSeparator = '/';
+#endif

@@ -1,0 +1,72 @@
+#include "CaseName.h"
+#include "tables/PrefixSearch.h"
+#include "tables/RowStore.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+RowStore Store(std::string_view bytes) {
+    RowStore s;
+    s.LoadFromBytes(bytes);
+    return s;
+}
+
+struct SearchCase {
+    const char* name;
+    const char* text;
+    std::optional<std::size_t> row;
+};
+
+const char* const Table = "RAVENNA\t48100\tRA\t\r\n"
+                          "ROMA\t00100\tRM\t\r\n"
+                          "ROMANO\t24058\tBG\t\r\n"
+                          "FORL\xCC\t47121\tFC\t\r\n"
+                          "FORLI\t00000\tXX\t\r\n"
+                          " SPAZIO\t1\t2\t\r\n"
+                          "NOTAB\r\n"
+                          "\xE0 LA CARTE\t1\t2\t\r\n";
+
+class PrefixRules : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(PrefixRules, FindsFirstRowBeginningWithText) {
+    const RowStore rows = Store(Table);
+    EXPECT_EQ(FindRowByPrefix(rows, GetParam().text), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PrefixRules,
+    testing::Values(SearchCase{"FirstOfSeveral", "r", 0}, SearchCase{"Narrowing", "ro", 1},
+                    SearchCase{"UpperCase", "ROMA", 1}, SearchCase{"LowerCase", "roma", 1},
+                    SearchCase{"MixedCase", "rOmAn", 2}, SearchCase{"NoMatch", "romx", std::nullopt},
+                    SearchCase{"AccentedLowerFindsUpper", "forl\xEC", 3},
+                    SearchCase{"AccentNeverMatchesPlainLetter", "FORLI", 4},
+                    SearchCase{"PlainNeverMatchesAccent", "forl\xCC\t", 3},
+                    SearchCase{"TabContinuesIntoSecondField", "roma\t0", 1},
+                    SearchCase{"LeadingSpaceCounts", " s", 5},
+                    SearchCase{"SpaceDoesNotMatchWithoutIt", "spa", std::nullopt},
+                    SearchCase{"RowWithoutTab", "notab", 6},
+                    SearchCase{"RowShorterThanTextNeverMatches", "NOTAB+", std::nullopt},
+                    SearchCase{"AccentedUpperFindsLower", "\xC0 la", 7},
+                    SearchCase{"EmptyTextFindsNothing", "", std::nullopt}),
+    CaseName{});
+
+TEST(PrefixSearch, EmptyListFindsNothing) {
+    EXPECT_EQ(FindRowByPrefix(Store(""), "A"), std::nullopt);
+}
+
+TEST(PrefixSearch, OnlyFirst255CharactersCount) {
+    const std::string name(255, 'A');
+    const RowStore rows = Store("B\n" + name + "\n");
+    EXPECT_EQ(FindRowByPrefix(rows, name + "ZZZZ"), 1u);
+    EXPECT_EQ(FindRowByPrefix(rows, std::string(254, 'a') + "B"), std::nullopt);
+}
+
+TEST(PrefixSearch, CaseFoldingCoversCp1252Pairs) {
+    // s caron, oe, z caron and y diaeresis live in the 0x80..0x9F block.
+    const RowStore rows = Store("\x8A\x8C\x8E\x9F\n");
+    EXPECT_EQ(FindRowByPrefix(rows, "\x9A\x9C\x9E\xFF"), 0u);
+}
+} // namespace

@@ -1,0 +1,83 @@
+#include "TempDir.h"
+#include "tables/Error.h"
+#include "tables/ProgramDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace {
+class ProgramDirTest : public testing::Test {
+protected:
+    void SetUp() override { m_savedCwd = std::filesystem::current_path(); }
+    void TearDown() override {
+        std::filesystem::current_path(m_savedCwd);
+        SetProgramPath("");
+    }
+    std::filesystem::path m_savedCwd;
+};
+
+TEST_F(ProgramDirTest, MakesProgramDirectoryCurrentAndEndsInSeparator) {
+    TempDir dir;
+    SetProgramPath(dir.File("ziplo"));
+    const std::string got = GetProgramDir();
+    const auto canonical = std::filesystem::canonical(dir.Path()).string();
+    EXPECT_EQ(got, canonical + PathSeparator);
+    EXPECT_EQ(std::filesystem::current_path().string(), canonical);
+}
+
+TEST_F(ProgramDirTest, BareNamesResolveAgainstIt) {
+    TempDir dir;
+    dir.Write("localita.txt", "x");
+    SetProgramPath(dir.File("ziplo"));
+    GetProgramDir();
+    EXPECT_TRUE(std::filesystem::exists("localita.txt"));
+}
+
+TEST_F(ProgramDirTest, MissingDirectoryIsAnInputOutputError) {
+    TempDir dir;
+    SetProgramPath(dir.File("gone/ziplo"));
+    try {
+        GetProgramDir();
+        FAIL() << "expected an error";
+    } catch (const InOutError& e) {
+        EXPECT_EQ(e.Code(), ENOENT);
+        EXPECT_STREQ(e.what(), "File not found");
+    }
+}
+
+TEST_F(ProgramDirTest, IgnoringVariantKeepsCurrentDirectory) {
+    TempDir dir;
+    std::filesystem::current_path(dir.Path());
+    SetProgramPath(dir.File("gone/ziplo"));
+    EXPECT_EQ(ProgramDirIgnoringErrors(),
+              std::filesystem::current_path().string() + PathSeparator);
+}
+
+#ifndef _WIN32
+TEST(InOutErrorText, MapsSystemCodes) {
+    EXPECT_EQ(InOutErrorText(ENOENT), "File not found");
+    EXPECT_EQ(InOutErrorText(ENOTDIR), "Invalid filename");
+    EXPECT_EQ(InOutErrorText(EMFILE), "Too many open files");
+    EXPECT_EQ(InOutErrorText(EACCES), "File access denied");
+    EXPECT_EQ(InOutErrorText(EIO), "I/O error " + std::to_string(EIO));
+}
+
+TEST_F(ProgramDirTest, FileInPlaceOfDirectoryIsInvalidFilename) {
+    TempDir dir;
+    dir.Write("plain", "x");
+    SetProgramPath(dir.File("plain/ziplo"));
+    EXPECT_THROW(
+        {
+            try {
+                GetProgramDir();
+            } catch (const InOutError& e) {
+                EXPECT_STREQ(e.what(), "Invalid filename");
+                throw;
+            }
+        },
+        InOutError);
+}
+#endif
+} // namespace
