@@ -47,7 +47,8 @@ struct FileCloser {
 }
 } // namespace
 
-RowStore::RowStore(std::size_t maxRows) : m_maxRows(maxRows) {}
+RowStore::RowStore(std::size_t maxRows) : m_maxRows(maxRows) {
+}
 
 void RowStore::Clear() {
     m_rows.clear();

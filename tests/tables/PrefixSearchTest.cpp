@@ -1,5 +1,5 @@
-#include "CaseName.h"
 #include "tables/PrefixSearch.h"
+#include "CaseName.h"
 #include "tables/RowStore.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, PrefixRules,
     testing::Values(SearchCase{"FirstOfSeveral", "r", 0}, SearchCase{"Narrowing", "ro", 1},
                     SearchCase{"UpperCase", "ROMA", 1}, SearchCase{"LowerCase", "roma", 1},
-                    SearchCase{"MixedCase", "rOmAn", 2}, SearchCase{"NoMatch", "romx", std::nullopt},
+                    SearchCase{"MixedCase", "rOmAn", 2},
+                    SearchCase{"NoMatch", "romx", std::nullopt},
                     SearchCase{"AccentedLowerFindsUpper", "forl\xEC", 3},
                     SearchCase{"AccentNeverMatchesPlainLetter", "FORLI", 4},
                     SearchCase{"PlainNeverMatchesAccent", "forl\xCC\t", 3},

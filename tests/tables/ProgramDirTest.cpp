@@ -1,6 +1,6 @@
+#include "tables/ProgramDir.h"
 #include "TempDir.h"
 #include "tables/Error.h"
-#include "tables/ProgramDir.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,7 @@ TEST_F(ProgramDirTest, IgnoringVariantKeepsCurrentDirectory) {
     TempDir dir;
     std::filesystem::current_path(dir.Path());
     SetProgramPath(dir.File("gone/ziplo"));
-    EXPECT_EQ(ProgramDirIgnoringErrors(),
-              std::filesystem::current_path().string() + PathSeparator);
+    EXPECT_EQ(ProgramDirIgnoringErrors(), std::filesystem::current_path().string() + PathSeparator);
 }
 
 #ifndef _WIN32

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Colors.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+// A single-line edit box whose texts are cp1252; setting the text it already holds raises no
+// change event.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+    std::string Text() const;
+    void SetText(const std::string& text);
+    // Copies the current selection to the clipboard; an empty selection copies nothing.
+    void CopySelection();
+
+    std::function<void()> OnChange;
+    // After the box's own handling (which selects the word under the pointer).
+    std::function<void()> OnDblClick;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// A hidden multi-line memo used to stage clipboard text; its lines end in CR LF.
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TMemo(QWidget* parent = nullptr);
+    void ClearLines();
+    void AddLine(const std::string& line);
+    const std::string& Text() const { return m_text; }
+    // Select all and copy.
+    void CopyAll();
+
+private:
+    std::string m_text;
+};
+
+// A picture that reports clicks.
+class TImage : public QLabel {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget* parent = nullptr);
+    std::function<void()> OnClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A label with a fixed font and colour, given in pixels and cp1252.
+QLabel* MakeLabel(QWidget* parent, const std::string& caption, int left, int top, const QFont& font,
+                  TColor color, Qt::Alignment align = Qt::AlignLeft);
+
+// Sets a widget's background to a colour.
+void SetBackground(QWidget* widget, TColor color);

@@ -1,0 +1,276 @@
+#include "ListBox.h"
+
+#include "tables/PrefixSearch.h"
+
+#include <QFocusEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+TListBox::TListBox(QWidget* parent)
+    : QAbstractScrollArea(parent), m_font("MS Sans Serif", 11, clBlack) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(1);
+    viewport()->setAutoFillBackground(false);
+    m_font.OnChange = [this] { viewport()->update(); };
+    UpdateScrollRange();
+}
+
+void TListBox::SetColor(TColor color) {
+    m_color = color;
+    viewport()->update();
+}
+
+int TListBox::VisibleRows() const {
+    return std::max(1, viewport()->height() / ItemHeight);
+}
+
+void TListBox::UpdateScrollRange() {
+    QScrollBar* bar = verticalScrollBar();
+    const int rows = viewport()->height() / ItemHeight;
+    bar->setRange(0, std::max(0, Count() - std::max(1, rows)));
+    bar->setPageStep(std::max(1, rows));
+}
+
+int TListBox::TopIndex() const {
+    return verticalScrollBar()->value();
+}
+
+void TListBox::SetTopIndex(int index) {
+    if (index < 0 || index >= Count()) {
+        return;
+    }
+    verticalScrollBar()->setValue(index);
+}
+
+QRect TListBox::ItemRect(int index) const {
+    return {0, (index - TopIndex()) * ItemHeight, viewport()->width(), ItemHeight};
+}
+
+void TListBox::AfterLoad() {
+    m_itemIndex = -1;
+    m_caretIndex = 0;
+    UpdateScrollRange();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+void TListBox::LoadFromFile(const std::string& name) {
+    struct Repaint {
+        TListBox* list;
+        ~Repaint() { list->AfterLoad(); }
+    } repaint{this};
+    m_items.LoadFromFile(name);
+}
+
+void TListBox::LoadFromBytes(std::string_view bytes) {
+    struct Repaint {
+        TListBox* list;
+        ~Repaint() { list->AfterLoad(); }
+    } repaint{this};
+    m_items.LoadFromBytes(bytes);
+}
+
+void TListBox::Clear() {
+    m_items.Clear();
+    AfterLoad();
+}
+
+void TListBox::InvalidateRow(int index) {
+    if (index >= 0) {
+        viewport()->update(ItemRect(index));
+    }
+}
+
+void TListBox::SetItemIndex(int index) {
+    if (index < -1 || index >= Count()) {
+        index = -1;
+    }
+    InvalidateRow(m_itemIndex);
+    m_itemIndex = index;
+    if (index >= 0) {
+        m_caretIndex = index;
+        InvalidateRow(index);
+        DrawSelectedNow();
+    }
+}
+
+int TListBox::SelectString(const std::string& text) {
+    const auto found = FindRowByPrefix(m_items, text);
+    if (!found) {
+        return -1;
+    }
+    SetItemIndex(static_cast<int>(*found));
+    return m_itemIndex;
+}
+
+// The selected row goes through the draw handler at once, whether or not the list is on
+// screen, so whatever follows the drawing of the selected row is up to date.
+void TListBox::DrawSelectedNow() {
+    if (m_itemIndex < 0 || !OnDrawItem) {
+        return;
+    }
+    QImage scratch(std::max(1, viewport()->width()), ItemHeight, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    painter.translate(0, -ItemRect(m_itemIndex).top());
+    DrawRow(painter, m_itemIndex);
+}
+
+void TListBox::DrawRow(QPainter& painter, int index) {
+    const QRect rect = ItemRect(index);
+    const bool selected = index == m_itemIndex;
+    painter.save();
+    painter.setFont(m_font.ToQFont());
+    ListCanvas canvas{painter, selected ? ToQColor(clHighlight) : ToQColor(m_color),
+                      selected ? ToQColor(clHighlightText) : ToQColor(m_font.Color())};
+    painter.setPen(canvas.TextColor);
+    painter.setBrush(canvas.Brush);
+    if (OnDrawItem) {
+        OnDrawItem(canvas, index, rect, selected);
+    } else {
+        painter.fillRect(rect, canvas.Brush);
+    }
+    painter.restore();
+    if (hasFocus() && index == m_caretIndex) {
+        painter.save();
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        painter.restore();
+    }
+}
+
+void TListBox::DrawVisibleInto(QPainter& painter) {
+    const int top = TopIndex();
+    const int last = std::min(Count() - 1, top + viewport()->height() / ItemHeight);
+    painter.fillRect(viewport()->rect(), ToQColor(m_color));
+    for (int i = top; i <= last; ++i) {
+        DrawRow(painter, i);
+    }
+}
+
+void TListBox::RepaintNow() {
+    viewport()->repaint();
+}
+
+void TListBox::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    painter.fillRect(area, ToQColor(m_color));
+    if (Count() == 0) {
+        if (hasFocus()) {
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+            painter.drawRect(QRect(0, 0, viewport()->width(), ItemHeight).adjusted(0, 0, -1, -1));
+        }
+        return;
+    }
+    const int top = TopIndex();
+    const int first = top + std::max(0, area.top() / ItemHeight);
+    const int last = std::min(Count() - 1, top + area.bottom() / ItemHeight);
+    for (int i = first; i <= last; ++i) {
+        DrawRow(painter, i);
+    }
+}
+
+void TListBox::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRange();
+}
+
+void TListBox::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void TListBox::UserSelect(int index) {
+    if (index < 0 || index >= Count()) {
+        return;
+    }
+    InvalidateRow(m_itemIndex);
+    m_itemIndex = index;
+    m_caretIndex = index;
+    const int top = TopIndex();
+    const int rows = VisibleRows();
+    if (index < top) {
+        verticalScrollBar()->setValue(index);
+    } else if (index >= top + rows) {
+        verticalScrollBar()->setValue(index - rows + 1);
+    }
+    InvalidateRow(index);
+    DrawSelectedNow();
+    if (OnClick) {
+        OnClick();
+    }
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const int y = event->position().toPoint().y();
+    if (y < 0) {
+        return;
+    }
+    UserSelect(TopIndex() + y / ItemHeight);
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event) {
+    if (Count() == 0) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int from = m_itemIndex >= 0 ? m_itemIndex : m_caretIndex;
+    const int page = std::max(1, VisibleRows() - 1);
+    int to = -1;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        to = m_itemIndex < 0 ? from : from - 1;
+        break;
+    case Qt::Key_Down:
+        to = m_itemIndex < 0 ? from : from + 1;
+        break;
+    case Qt::Key_PageUp:
+        to = from - page;
+        break;
+    case Qt::Key_PageDown:
+        to = from + page;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = Count() - 1;
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    UserSelect(std::clamp(to, 0, Count() - 1));
+}
+
+void TListBox::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    InvalidateRow(Count() == 0 ? -1 : m_caretIndex);
+    if (Count() == 0) {
+        viewport()->update();
+    }
+}
+
+void TListBox::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    InvalidateRow(Count() == 0 ? -1 : m_caretIndex);
+    if (Count() == 0) {
+        viewport()->update();
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Colors.h"
+#include "Font.h"
+#include "tables/RowStore.h"
+
+#include <QAbstractScrollArea>
+
+#include <functional>
+#include <string>
+
+class QPainter;
+
+// What the list hands its draw handler for one row: the painter set up on the list's font, and
+// the brush and text colours for the row's state.
+struct ListCanvas {
+    QPainter& Painter;
+    QColor Brush;
+    QColor TextColor;
+};
+
+// An owner-drawn list over the row store: fixed 15-pixel rows, single selection, only the
+// visible rows are drawn. Selections made by the program never raise OnClick.
+class TListBox : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int ItemHeight = 15;
+
+    explicit TListBox(QWidget* parent = nullptr);
+
+    // The rows (the list owns the only copy of the table).
+    const RowStore& Items() const { return m_items; }
+    // Replaces every row by the lines of the file; the list is repainted once, also when the
+    // load fails part way.
+    void LoadFromFile(const std::string& name);
+    void LoadFromBytes(std::string_view bytes);
+    void Clear();
+    int Count() const { return static_cast<int>(m_items.Count()); }
+
+    int ItemIndex() const { return m_itemIndex; }
+    // Program selection: -1 clears it. The newly selected row is drawn at once.
+    void SetItemIndex(int index);
+    // Selects the first row beginning with text (letter case ignored); returns it, or -1 and
+    // leaves the selection as it was.
+    int SelectString(const std::string& text);
+    int TopIndex() const;
+    // Scrolls so that the row is the first visible one, as far as the scroll range allows; an
+    // invalid row changes nothing.
+    void SetTopIndex(int index);
+    QRect ItemRect(int index) const;
+    int VisibleRows() const;
+
+    TFont& Font() { return m_font; }
+    const TFont& Font() const { return m_font; }
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+
+    // Owner-draw handler: (canvas, index, row rectangle, selected).
+    std::function<void(ListCanvas&, int, const QRect&, bool)> OnDrawItem;
+    // The user changed the selection (click or key), after the selected row has been drawn.
+    std::function<void()> OnClick;
+
+    // Draws the whole visible list now (what a repaint of the list does).
+    void RepaintNow();
+    // Runs the draw handler for every visible row, as a paint would, without a screen.
+    void DrawVisibleInto(QPainter& painter);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void UpdateScrollRange();
+    void DrawRow(QPainter& painter, int index);
+    void DrawSelectedNow();
+    void UserSelect(int index);
+    void InvalidateRow(int index);
+    void AfterLoad();
+
+    RowStore m_items;
+    TFont m_font;
+    TColor m_color = clWindow;
+    int m_itemIndex = -1;
+    int m_caretIndex = 0;
+};
