@@ -33,7 +33,7 @@ std::string DirectoryToEnter() {
     }
 #ifndef _WIN32
     if (dir.empty() && cut > 0) {
-        dir = "/";
+        dir.push_back('/'); // assigning "/" trips GCC 12 -Wrestrict at -O2
     }
 #endif
     return dir;
