@@ -1,13 +1,16 @@
 #include "forms/Main.h"
+#include "platform/Application.h"
 #include "tables/ProgramDir.h"
 
-#include <QApplication>
+#include <memory>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ZIPLO"));
-    SetProgramPath(QApplication::applicationFilePath().toStdString());
-    TCapForm capForm;
-    capForm.show();
-    return QApplication::exec();
+    TApplication app(argc, argv);
+    // Links resolved: the tables and ZIPLO.INI live beside the real executable.
+    SetProgramPath(QApplication::applicationFilePath().toLocal8Bit().toStdString());
+    auto capForm = std::make_unique<TCapForm>();
+    capForm->show();
+    const int result = QApplication::exec();
+    capForm.reset();
+    return result;
 }

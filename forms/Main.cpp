@@ -1,6 +1,574 @@
 #include "Main.h"
 
-TCapForm::TCapForm(QWidget* parent) : QMainWindow(parent) {
+#include "Pictures.h"
+#include "Splash1.h"
+#include "platform/AnsiText.h"
+#include "platform/ClockFace.h"
+#include "platform/Controls.h"
+#include "platform/ErrorBox.h"
+#include "platform/Header.h"
+#include "platform/RzLabel.h"
+#include "platform/Services.h"
+#include "settings/FontStyle.h"
+#include "settings/IniFile.h"
+#include "settings/Numbers.h"
+#include "tables/AddressText.h"
+#include "tables/Catalogue.h"
+#include "tables/PrefixSearch.h"
+#include "tables/ProgramDir.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <memory>
+
+namespace {
+constexpr const char* GeneralSection = "Impostazioni generali";
+constexpr const char* StreetModeCaption = "Via/Piazza:";
+constexpr const char* LocalityModeCaption = "Localit\xE0:";
+constexpr int ColumnCount = 4;
+
+QFont PixelFont(int px) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(px);
+    return f;
+}
+
+QFrame* MakePanel(QWidget* parent, QFrame::Shadow bevel) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(bevel);
+    panel->setLineWidth(1);
+    SetBackground(panel, clBtnFace);
+    return panel;
+}
+
+TEdit* MakeDetailField(QWidget* parent, int left, int top, int width) {
+    auto* edit = new TEdit(parent);
+    edit->setReadOnly(true);
+    edit->setFrame(false);
+    // Flat: a single-pixel border, so the stacked fields share one line.
+    edit->setStyleSheet(QStringLiteral(
+        "QLineEdit { border: 1px solid black; background: white; color: black; padding: 0 1px; }"));
+    edit->setGeometry(left, top, width, 19);
+    edit->setToolTip(FromAnsi("Doppio click per copiare negli appunti"));
+    return edit;
+}
+
+void SetSections(THeader* header, const std::array<const char*, ColumnCount>& captions,
+                 const std::array<int, ColumnCount>& widths) {
+    header->ClearSections();
+    for (int i = 0; i < ColumnCount; ++i) {
+        header->AddSection(captions[static_cast<std::size_t>(i)],
+                           widths[static_cast<std::size_t>(i)]);
+    }
+}
+
+TWindowState ToWindowState(Qt::WindowStates states) {
+    if (states & Qt::WindowMinimized) {
+        return TWindowState::wsMinimized;
+    }
+    if (states & Qt::WindowMaximized) {
+        return TWindowState::wsMaximized;
+    }
+    return TWindowState::wsNormal;
+}
+} // namespace
+
+// The placement record sees the window's outer bounds, frame included.
+class TCapForm::PlacementAdapter : public PlacementWindow {
+public:
+    explicit PlacementAdapter(TCapForm& form) : m_form(form) {}
+
+    TWindowState WindowState() const override { return ToWindowState(m_form.windowState()); }
+    void SetWindowState(TWindowState state) override {
+        switch (state) {
+        case TWindowState::wsMinimized:
+            m_form.setWindowState(Qt::WindowMinimized);
+            break;
+        case TWindowState::wsMaximized:
+            m_form.setWindowState(Qt::WindowMaximized);
+            break;
+        case TWindowState::wsNormal:
+            m_form.setWindowState(Qt::WindowNoState);
+            break;
+        }
+    }
+    int Top() const override { return m_form.frameGeometry().top(); }
+    int Left() const override { return m_form.frameGeometry().left(); }
+    int Width() const override { return m_form.frameGeometry().width(); }
+    int Height() const override { return m_form.frameGeometry().height(); }
+    void SetTop(int top) override { m_form.move(m_form.frameGeometry().left(), top); }
+    void SetLeft(int left) override { m_form.move(left, m_form.frameGeometry().top()); }
+    void SetWidth(int width) override {
+        m_form.resize(ClampOuter(width, true) - FrameExtra().width(), m_form.height());
+    }
+    void SetHeight(int height) override {
+        m_form.resize(m_form.width(), ClampOuter(height, false) - FrameExtra().height());
+    }
+
+    QSize FrameExtra() const { return m_form.frameGeometry().size() - m_form.size(); }
+
+private:
+    // The system's own limit: no window larger than the whole desktop (a garbled record must
+    // not ask for a window of millions of pixels).
+    int ClampOuter(int value, bool horizontal) const {
+        int limit = 16384;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect desk = screen->virtualGeometry();
+            limit = std::max(horizontal ? desk.width() : desk.height(), 1) + 64;
+        }
+        return std::min(value, limit);
+    }
+
+    TCapForm& m_form;
+};
+
+TCapForm::TCapForm(QWidget* parent)
+    : QMainWindow(parent), m_placement(new PlacementAdapter(*this)) {
+    BuildLayout();
+    BindEvents();
+    RunGuarded([this] { FormCreate(); });
+    Timer1->start();
+}
+
+TCapForm::~TCapForm() {
+    if (!m_destroyed) {
+        m_destroyed = true;
+        RunGuarded([this] { FormDestroy(); });
+    }
+    delete m_placement;
+}
+
+PlacementWindow& TCapForm::Placement() {
+    return *m_placement;
+}
+
+void TCapForm::BuildLayout() {
     setWindowTitle(QStringLiteral("ZIPLO"));
-    resize(500, 351);
+    setWindowIcon(ProgramIcon());
+    const QFont windowFont = PixelFont(11);
+    setFont(windowFont);
+    resize(DesignedWidth, DesignedHeight);
+    move(64, 173);
+    ApplyMinimumTrackingSize();
+
+    auto* client = new QWidget(this);
+    auto* clientLayout = new QVBoxLayout(client);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(0);
+    setCentralWidget(client);
+
+    Panel2 = MakePanel(client, QFrame::Raised);
+    Panel2->setFixedHeight(114);
+    clientLayout->addWidget(Panel2);
+
+    Logo = new TImage(Panel2);
+    Logo->setPixmap(SmallLogo());
+    Logo->setGeometry(5, 5, 32, 19);
+    Logo->setToolTip(FromAnsi("Norva ZELPA info"));
+
+    RzLabel1 = new TRzLabel(Panel2);
+    RzLabel1->setFont(PixelFont(16));
+    RzLabel1->SetCaption("Norva");
+    RzLabel1->SetFontColor(clBlack);
+    RzLabel1->SetColor(clBtnFace);
+    RzLabel1->setGeometry(41, 5, 43, 20);
+    RzLabel1->Tag = 2;
+
+    dummy = new TMemo(Panel2);
+    dummy->setGeometry(17, 30, 54, 22);
+    dummy->AddLine("dummy");
+    dummy->setVisible(false);
+
+    C1 = new TLabel(Panel2, RowCountText(0), 51, 62, PixelFont(11), clBlack);
+    Label6 = new TLabel(Panel2, "Localit\xE0", 46, 81, windowFont, clWindowText, TLabel::RightEdge);
+    Label7 = new TLabel(Panel2, "o via", 46, 93, windowFont, clWindowText, TLabel::RightEdge);
+
+    Ed1 = new TEdit(Panel2);
+    Ed1->setFont(PixelFont(13));
+    Ed1->setGeometry(50, 81, 189, 24);
+
+    Label1 = new TLabel(Panel2, "Elenco", 249, 87, PixelFont(11), clBlack);
+
+    CB1 = new QComboBox(Panel2);
+    CB1->setEditable(false);
+    CB1->setFont(PixelFont(11));
+    CB1->setMaxVisibleItems(12);
+    CB1->setGeometry(286, 81, 174, 21);
+    for (int i = 0; i < TableCount; ++i) {
+        CB1->addItem(FromAnsi(TableCatalogue(i)->Caption));
+    }
+    CB1->setCurrentIndex(-1);
+
+    SpeedButton1 = new QToolButton(Panel2);
+    SpeedButton1->setGeometry(462, 79, 25, 25);
+    SpeedButton1->setIcon(GrowShrinkGlyph());
+    SpeedButton1->setIconSize(QSize(20, 20));
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+
+    Panel3 = MakePanel(Panel2, QFrame::Sunken);
+    Panel3->setGeometry(130, 5, 357, 67);
+
+    const QFont detailFont = PixelFont(11);
+    Label2 =
+        new TLabel(Panel3, LocalityModeCaption, 65, 10, detailFont, clWhite, TLabel::RightEdge);
+    Label3 = new TLabel(Panel3, "CAP:", 65, 28, detailFont, clWhite, TLabel::RightEdge);
+    Label4 = new TLabel(Panel3, "Provincia:", 65, 45, detailFont, clWhite, TLabel::RightEdge);
+    l0 = MakeDetailField(Panel3, 73, 6, 278);
+    l1 = MakeDetailField(Panel3, 73, 24, 49);
+    l2 = MakeDetailField(Panel3, 73, 42, 100);
+
+    SB2 = new QToolButton(Panel3);
+    SB2->setGeometry(326, 36, 25, 25);
+    SB2->setIcon(CopyGlyph());
+    SB2->setIconSize(QSize(16, 16));
+    SB2->setToolTip(FromAnsi("Copia negli appunti"));
+    SB2->setFocusPolicy(Qt::NoFocus);
+    SB2->setEnabled(false);
+
+    Panel1 = new QWidget(client);
+    auto* listLayout = new QVBoxLayout(Panel1);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    clientLayout->addWidget(Panel1, 1);
+
+    Header1 = new THeader(Panel1);
+    Header1->setFixedHeight(25);
+    Header1->setFont(windowFont);
+    SetSections(Header1, {"Localit\xE0", "CAP", "Prov.", "Note"}, {96, 29, 85, 31});
+    listLayout->addWidget(Header1);
+
+    CAPLB = new TListBox(Panel1);
+    listLayout->addWidget(CAPLB, 1);
+    // Until the settings are applied the list shows its parent's colour.
+    CAPLB->SetColor(clWindow);
+    SetBackground(Panel1, clWindow);
+
+    File1 = menuBar()->addMenu(QStringLiteral("File"));
+    Esci1 = File1->addAction(QStringLiteral("Esci"));
+    About1 = menuBar()->addMenu(QStringLiteral("Note"));
+    InformazionisuZIPLO1 = About1->addAction(QStringLiteral("Informazioni su ZIPLO"));
+    NotesullusodelCAP1 = About1->addAction(QStringLiteral("Note sull'uso del C.A.P."));
+    Note1 = About1->addAction(QStringLiteral("Note"));
+
+    PopupMenu1 = new QMenu(this);
+    Font1 = PopupMenu1->addAction(QStringLiteral("Font"));
+    Coloresfondo1 = PopupMenu1->addAction(QStringLiteral("Colore sfondo"));
+    CAPLB->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(500);
+
+    setTabOrder(CAPLB, Ed1);
+    setTabOrder(Ed1, CB1);
+    setTabOrder(CB1, l0);
+    setTabOrder(l0, l1);
+    setTabOrder(l1, l2);
+    Ed1->setFocus();
+}
+
+void TCapForm::BindEvents() {
+    Ed1->OnChange = Guarded([this] { Ed1Change(); });
+    connect(CB1, &QComboBox::activated, this, Guarded([this] { CB1Change(); }));
+    CAPLB->OnDrawItem = [this](ListCanvas& canvas, int index, const QRect& rect, bool selected) {
+        CAPLBDrawItem(canvas, index, rect, selected);
+    };
+    Header1->OnSized = [this](int section, int width) {
+        RunGuarded([&] { Header1Sized(section, width); });
+    };
+    CAPLB->OnClick = Guarded([this] { CAPLBClick(); });
+    l0->OnChange = Guarded([this] { l0Change(); });
+    l0->OnDblClick = Guarded([this] { l0DblClick(); });
+    l1->OnDblClick = Guarded([this] { l1DblClick(); });
+    l2->OnDblClick = Guarded([this] { l2DblClick(); });
+    connect(SB2, &QToolButton::clicked, this, Guarded([this] { SB2Click(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
+    connect(Font1, &QAction::triggered, this, Guarded([this] { Font1Click(); }));
+    connect(Coloresfondo1, &QAction::triggered, this, Guarded([this] { Coloresfondo1Click(); }));
+    connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
+    connect(Esci1, &QAction::triggered, this, Guarded([this] { Esci1Click(); }));
+    connect(InformazionisuZIPLO1, &QAction::triggered, this,
+            Guarded([this] { InformazionisuZIPLO1Click(); }));
+    Logo->OnClick = Guarded([this] { LogoClick(); });
+    connect(NotesullusodelCAP1, &QAction::triggered, this,
+            Guarded([this] { NotesullusodelCAP1Click(); }));
+    connect(Note1, &QAction::triggered, this, Guarded([this] { Note1Click(); }));
+    connect(CAPLB, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(CAPLB->mapToGlobal(pos)); });
+}
+
+// The frame may not be dragged, nor the program size the window, below 500 by 135 outer pixels.
+void TCapForm::ApplyMinimumTrackingSize() {
+    const QSize extra = m_placement->FrameExtra();
+    setMinimumSize(std::max(0, MinTrackWidth - extra.width()),
+                   std::max(0, MinTrackHeight - extra.height()));
+}
+
+void TCapForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_shown) {
+        return;
+    }
+    m_shown = true;
+    // The frame is known only once the window is on screen: keep the outer size the window
+    // was given before, so a saved placement comes back unchanged.
+    const QSize outer = size();
+    QTimer::singleShot(0, this, [this, outer] {
+        const QSize extra = m_placement->FrameExtra();
+        ApplyMinimumTrackingSize();
+        if (!extra.isEmpty() && windowState() == Qt::WindowNoState) {
+            resize(outer - extra);
+        }
+    });
+}
+
+void TCapForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // Notes windows left open do not keep the program running.
+    QCoreApplication::quit();
+}
+
+void TCapForm::FormCreate() {
+    std::unique_ptr<TSplashForm> splash(new TSplashForm(this));
+    splash->show();
+    splash->PaintNow();
+    splash->L1->SetCaption("Caricamento tabella...");
+    splash->L2->SetText(std::string(1, static_cast<char>(FirstClockCode)));
+    splash->Panel1->repaint();
+
+    LoadINISettings();
+    ResetColumnWidths();
+    LoadDefaultTable();
+    l0->SetText(FDrawnRow.Place);
+
+    for (int step = 1; step <= 11; ++step) {
+        splash->L2->SetText(std::string(1, static_cast<char>(FirstClockCode + step)));
+        splash->L2->repaint();
+        WaitMilliseconds(40);
+    }
+    FSavedFont = &CAPLB->Font();
+    splash->hide();
+}
+
+void TCapForm::FormDestroy() {
+    SaveFormPlacement(Placement(), "Generale", "Posizione");
+    SaveINISettings();
+}
+
+void TCapForm::LoadINISettings() {
+    {
+        const TIniFile ini(GetProgramDir() + "ZIPLO.INI");
+        Tag = ini.ReadInteger(GeneralSection, "Tag", 0);
+        TFont& font = CAPLB->Font();
+        font.SetName(ini.ReadString(GeneralSection, "Font", ""));
+        font.SetSize(ini.ReadInteger(GeneralSection, "Dimensione font", 8));
+        FontStyleSet style{font.Bold(), font.Italic(), font.Underline(), font.StrikeOut()};
+        ApplyFontStyleBits(ini.ReadInteger(GeneralSection, "Stile font", 0), style);
+        font.SetStyle(style.Bold, style.Italic, style.Underline, style.StrikeOut);
+
+        const std::string fontColor = ini.ReadString(GeneralSection, "Colore font", "clDefault");
+        font.SetColor(fontColor == "clDefault" ? clBlack : ColorFromText(fontColor, clBlack));
+        const std::string listColor =
+            ini.ReadString(GeneralSection, "Colore sfondo lista", "clDefault");
+        CAPLB->SetColor(listColor == "clDefault" ? clWhite : ColorFromText(listColor, clWhite));
+        SetBackground(Panel1, CAPLB->Color());
+    }
+    LoadFormPlacement(Placement(), "Generale", "Posizione", 1);
+}
+
+void TCapForm::SaveINISettings() {
+    TIniFile ini(GetProgramDir() + "ZIPLO.INI");
+    const TFont& font = CAPLB->Font();
+    ini.WriteInteger(GeneralSection, "Tag", Tag);
+    ini.WriteString(GeneralSection, "Font", font.Name());
+    ini.WriteInteger(GeneralSection, "Dimensione font", font.Size());
+    ini.WriteInteger(
+        GeneralSection, "Stile font",
+        FontStyleToBits({font.Bold(), font.Italic(), font.Underline(), font.StrikeOut()}));
+    ini.WriteString(GeneralSection, "Colore font", std::to_string(ColorToRGB(font.Color())));
+    ini.WriteString(GeneralSection, "Colore sfondo lista",
+                    std::to_string(ColorToRGB(CAPLB->Color())));
+}
+
+void TCapForm::LoadDefaultTable() {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(GetProgramDir() + "localita.txt", ec)) {
+        CB1->setCurrentIndex(0);
+        CAPLB->LoadFromFile(GetProgramDir() + "localita.txt");
+    }
+    C1->SetCaption(RowCountText(CAPLB->Count()));
+}
+
+void TCapForm::ResetColumnWidths() {
+    Header1->SetSectionWidth(0, 300);
+    Header1->SetSectionWidth(1, 50);
+    Header1->SetSectionWidth(2, 70);
+    Header1->SetSectionWidth(3, CAPLB->width() - 420);
+}
+
+void TCapForm::Ed1Change() {
+    const std::string text = Ed1->Text();
+    if (!text.empty()) {
+        const int row = CAPLB->SelectString(text.substr(0, SearchTextLimit));
+        if (row >= 0) {
+            CAPLB->SetTopIndex(row);
+        }
+    } else {
+        CAPLB->SetItemIndex(-1);
+        CAPLB->SetTopIndex(0);
+    }
+}
+
+void TCapForm::CB1Change() {
+    const int index = CB1->currentIndex();
+    const auto entry = TableCatalogue(index);
+    if (!entry) {
+        return;
+    }
+    CAPLB->Clear();
+    CAPLB->LoadFromFile(std::string(entry->FileName));
+    C1->SetCaption(RowCountText(CAPLB->Count()));
+    CAPLB->SetItemIndex(-1);
+    l0->SetText("");
+    l1->SetText("");
+    l2->SetText("");
+    Ed1->SetText("");
+    if (index == 0) {
+        SetSections(Header1, {"Localit\xE0", "Prov.", "CAP", "Prefisso tel."}, {0, 0, 0, 0});
+        Label2->SetCaption(LocalityModeCaption);
+    } else {
+        SetSections(Header1, {"Via/Piazza", "CAP", "Prov.", "Note"}, {0, 0, 0, 0});
+        Label2->SetCaption(StreetModeCaption);
+    }
+    Label3->SetCaption("CAP:");
+    Label4->SetCaption("Provincia:");
+    ResetColumnWidths();
+    CAPLB->RepaintNow();
+}
+
+void TCapForm::CAPLBDrawItem(ListCanvas& canvas, int index, const QRect& rect, bool selected) {
+    QPainter& p = canvas.Painter;
+    p.fillRect(rect, canvas.Brush);
+    const std::string_view line = CAPLB->Items().Row(static_cast<std::size_t>(index));
+    const RowFieldViews fields = SplitRowView(line);
+    FDrawnRow.Place.assign(fields.Place);
+    FDrawnRow.Cap.assign(fields.Cap);
+    FDrawnRow.Prov.assign(fields.Prov);
+    FDrawnRow.Extra.assign(fields.Extra);
+    if (selected) {
+        l0->SetText(FDrawnRow.Place);
+        l1->SetText(FDrawnRow.Cap);
+        l2->SetText(FDrawnRow.Prov);
+    }
+
+    const std::array<std::string_view, ColumnCount> texts{fields.Place, fields.Cap, fields.Prov,
+                                                          fields.Extra};
+    const QFontMetrics metrics(p.font());
+    const int lineHeight = metrics.height();
+    const int textTop = rect.top() + (rect.height() - lineHeight) / 2;
+    const QPen silver(ToQColor(clSilver));
+    int left = 0;
+    for (int column = 0; column < ColumnCount; ++column) {
+        const int right = left + Header1->SectionWidth(column);
+        if (right > left) {
+            const QRect cell(left, rect.top(), right - left, rect.height());
+            p.fillRect(cell, canvas.Brush);
+            p.save();
+            p.setClipRect(cell);
+            p.setPen(canvas.TextColor);
+            p.drawText(left + 3, textTop + metrics.ascent(),
+                       FromAnsi(texts[static_cast<std::size_t>(column)]));
+            p.restore();
+        }
+        p.setPen(silver);
+        // Lines leave out their end point: the divider covers top+1 to bottom, the top line
+        // stops short of the right edge.
+        p.drawLine(left - 1, rect.top() + 1, left - 1, rect.top() + rect.height());
+        if (right > left) {
+            p.drawLine(left, rect.top(), right - 1, rect.top());
+        }
+        left = right;
+    }
+}
+
+void TCapForm::Header1Sized(int section, int width) {
+    Header1->SetSectionWidth(section, width);
+    CAPLB->RepaintNow();
+}
+
+void TCapForm::CAPLBClick() {
+    l0->SetText(FDrawnRow.Place);
+    l1->SetText(FDrawnRow.Cap);
+    l2->SetText(FDrawnRow.Prov);
+}
+
+void TCapForm::l0Change() {
+    SB2->setEnabled(!l0->Text().empty());
+}
+
+void TCapForm::l0DblClick() {
+    l0->selectAll();
+    l0->CopySelection();
+    Beep();
+}
+
+void TCapForm::l1DblClick() {
+    l1->CopySelection();
+    Beep();
+}
+
+void TCapForm::l2DblClick() {
+    l2->CopySelection();
+    Beep();
+}
+
+void TCapForm::SB2Click() {
+    dummy->ClearLines();
+    const ListMode mode =
+        Label2->Caption() == StreetModeCaption ? ListMode::Street : ListMode::Locality;
+    for (const std::string& line : ComposeAddressLines(mode, l0->Text(), l1->Text(), l2->Text())) {
+        dummy->AddLine(line);
+    }
+    dummy->CopyAll();
+    Beep();
+}
+
+void TCapForm::Timer1Timer() {
+    switch (RzLabel1->Tag) {
+    case 1:
+        RzLabel1->Tag = 2;
+        RzLabel1->SetTextStyle(TTextStyle::tsNone);
+        break;
+    case 2:
+        RzLabel1->Tag = 3;
+        RzLabel1->SetTextStyle(TTextStyle::tsRaised);
+        break;
+    case 3:
+        RzLabel1->Tag = 4;
+        RzLabel1->SetTextStyle(TTextStyle::tsNone);
+        break;
+    case 4:
+        RzLabel1->Tag = 1;
+        RzLabel1->SetTextStyle(TTextStyle::tsRecessed);
+        break;
+    default:
+        break;
+    }
+}
+
+void TCapForm::Esci1Click() {
+    close();
 }

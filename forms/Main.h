@@ -1,9 +1,130 @@
 #pragma once
 
+// The lookup window. Data flows one way through it:
+//  - start-up: FormCreate reads ZIPLO.INI into the list's font and colours and the window's
+//    placement, then loads "localita.txt" into CAPLB's row store;
+//  - CB1Change loads the chosen table file into CAPLB (the only copy of a table);
+//  - Ed1Change searches CAPLB and selects a row; drawing the selected row (CAPLBDrawItem) fills
+//    l0, l1, l2, which enable SB2 and feed the copy commands;
+//  - shutdown (FormDestroy) writes the placement, then the other settings, back to ZIPLO.INI.
+
+#include "platform/ListBox.h"
+#include "settings/Placement.h"
+#include "tables/RowFields.h"
+
 #include <QMainWindow>
+
+#include <string>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QMenu;
+class QTimer;
+class QToolButton;
+class TEdit;
+class THeader;
+class TImage;
+class TLabel;
+class TMemo;
+class TRzLabel;
 
 class TCapForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TCapForm(QWidget* parent = nullptr);
+    ~TCapForm() override;
+
+    // Controls, named as in the window's layout.
+    QFrame* Panel2;
+    TImage* Logo;
+    TRzLabel* RzLabel1;
+    TMemo* dummy;
+    TLabel* C1;
+    TLabel* Label6;
+    TLabel* Label7;
+    TEdit* Ed1;
+    TLabel* Label1;
+    QComboBox* CB1;
+    QToolButton* SpeedButton1;
+    QFrame* Panel3;
+    TLabel* Label2;
+    TLabel* Label3;
+    TLabel* Label4;
+    TEdit* l0;
+    TEdit* l1;
+    TEdit* l2;
+    QToolButton* SB2;
+    QWidget* Panel1;
+    THeader* Header1;
+    TListBox* CAPLB;
+    QMenu* File1;
+    QAction* Esci1;
+    QMenu* About1;
+    QAction* InformazionisuZIPLO1;
+    QAction* NotesullusodelCAP1;
+    QAction* Note1;
+    QMenu* PopupMenu1;
+    QAction* Font1;
+    QAction* Coloresfondo1;
+    QTimer* Timer1;
+
+    // The grown (1) or shrunk (0) state of the window.
+    int Tag = 0;
+
+    // Handlers.
+    void FormCreate();
+    void FormDestroy();
+    void Ed1Change();
+    void CB1Change();
+    void CAPLBDrawItem(ListCanvas& canvas, int index, const QRect& rect, bool selected);
+    void Header1Sized(int section, int width);
+    void CAPLBClick();
+    void l0Change();
+    void l0DblClick();
+    void l1DblClick();
+    void l2DblClick();
+    void SB2Click();
+    void SpeedButton1Click();
+    void Font1Click();
+    void Coloresfondo1Click();
+    void Timer1Timer();
+    void Esci1Click();
+    void InformazionisuZIPLO1Click();
+    void LogoClick();
+    void About1Click();
+    void NotesullusodelCAP1Click();
+    void Note1Click();
+
+    void LoadINISettings();
+    void SaveINISettings();
+    void LoadDefaultTable();
+    void ResetColumnWidths();
+
+    const TRowFields& DrawnRow() const { return FDrawnRow; }
+    // The window as the placement record sees it: outer bounds and state.
+    PlacementWindow& Placement();
+
+    // Designed outer size and the smallest size the frame may take.
+    static constexpr int DesignedWidth = 500;
+    static constexpr int DesignedHeight = 351;
+    static constexpr int MinTrackWidth = 500;
+    static constexpr int MinTrackHeight = 135;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class PlacementAdapter;
+
+    void BuildLayout();
+    void BindEvents();
+    void ApplyMinimumTrackingSize();
+
+    TRowFields FDrawnRow;
+    TFont* FSavedFont = nullptr;
+    PlacementAdapter* m_placement;
+    bool m_destroyed = false;
+    bool m_shown = false;
 };

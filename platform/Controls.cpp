@@ -77,15 +77,38 @@ void SetBackground(QWidget* widget, TColor color) {
     widget->setAutoFillBackground(true);
 }
 
-QLabel* MakeLabel(QWidget* parent, const std::string& caption, int left, int top, const QFont& font,
-                  TColor color, Qt::Alignment align) {
-    auto* label = new QLabel(FromAnsi(caption), parent);
-    label->setFont(font);
-    QPalette pal = label->palette();
+TLabel::TLabel(QWidget* parent, const std::string& caption, int x, int top, const QFont& font,
+               TColor color, Anchor anchor)
+    : QLabel(parent), m_caption(caption), m_x(x), m_anchor(anchor) {
+    setFont(font);
+    QPalette pal = palette();
     pal.setColor(QPalette::WindowText, ToQColor(color));
-    label->setPalette(pal);
-    label->setAlignment(align | Qt::AlignTop);
-    label->adjustSize();
-    label->move(left, top);
-    return label;
+    setPalette(pal);
+    setAlignment((anchor == RightEdge ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    setText(FromAnsi(caption));
+    move(x, top);
+    Place();
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+    if (caption == m_caption) {
+        return;
+    }
+    m_caption = caption;
+    setText(FromAnsi(caption));
+    Place();
+}
+
+void TLabel::SetBox(const QRect& box, Qt::Alignment align) {
+    m_autoSize = false;
+    setAlignment(align | Qt::AlignTop);
+    setGeometry(box);
+}
+
+void TLabel::Place() {
+    if (!m_autoSize) {
+        return;
+    }
+    adjustSize();
+    move(m_anchor == RightEdge ? m_x - width() : m_x, y());
 }

@@ -44,6 +44,28 @@ private:
     std::string m_text;
 };
 
+// A label whose caption is cp1252; it sizes itself to the caption. A left-aligned label keeps
+// its left edge at x, a right-aligned one its right edge.
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    enum Anchor { LeftEdge, RightEdge };
+    TLabel(QWidget* parent, const std::string& caption, int x, int top, const QFont& font,
+           TColor color, Anchor anchor = LeftEdge);
+    const std::string& Caption() const { return m_caption; }
+    void SetCaption(const std::string& caption);
+    // Fixes the label's box: the caption is then aligned inside it and never resizes it.
+    void SetBox(const QRect& box, Qt::Alignment align);
+
+private:
+    void Place();
+
+    bool m_autoSize = true;
+    std::string m_caption;
+    int m_x;
+    Anchor m_anchor;
+};
+
 // A picture that reports clicks.
 class TImage : public QLabel {
     Q_OBJECT
