@@ -1,0 +1,169 @@
+// Imports the real house-number register of Bologna (40,235 house numbers) when the shared
+// data folder is present, and checks streets looked up by hand in the CSV.
+#include "TempDir.h"
+
+#include "Cp1252Text.h"
+#include "StreetImport.h"
+
+#include "tables/AddressText.h"
+#include "tables/PrefixSearch.h"
+#include "tables/RowFields.h"
+#include "tables/RowStore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::HasSubstr;
+
+// The shared folder beside the checkout, as CTest names it or else as the build found it.
+std::filesystem::path BolognaCsv() {
+    const char* shared = std::getenv("ZIPLO_SHARED_DIR");
+    const std::filesystem::path dir = shared != nullptr ? shared : ZIPLO_SOURCE_SHARED_DIR;
+    return dir / "data" / "bologna-civici.csv";
+}
+
+class BolognaImportTest : public testing::Test {
+protected:
+    // One import serves every test of the suite.
+    static void SetUpTestSuite() {
+        const std::filesystem::path csv = BolognaCsv();
+        if (!std::filesystem::is_regular_file(csv)) {
+            return;
+        }
+        s_dir = std::make_unique<TempDir>();
+        std::ostringstream out;
+        std::ostringstream err;
+        s_code = RunImportStreets({"Bologna", csv.string()}, s_dir->Path(), out, err);
+        s_report = out.str() + err.str();
+        s_rows = std::make_unique<RowStore>();
+        if (s_code == 0) {
+            s_rows->LoadFromFile(s_dir->File("bologna.txt"));
+        }
+    }
+
+    static void TearDownTestSuite() {
+        s_rows.reset();
+        s_dir.reset();
+    }
+
+    void SetUp() override {
+        if (!s_dir) {
+            GTEST_SKIP() << "no shared data folder with bologna-civici.csv";
+        }
+        ASSERT_EQ(s_code, 0) << s_report;
+    }
+
+    // The fields of every row from the first row that begins with prefix while rows go on
+    // beginning with it.
+    static std::vector<TRowFields> RowsOf(const std::string& place) {
+        std::vector<TRowFields> found;
+        const std::optional<std::size_t> first = FindRowByPrefix(*s_rows, place + "\t");
+        for (std::size_t i = first.value_or(s_rows->Count()); i < s_rows->Count(); ++i) {
+            const TRowFields f = SplitRow(s_rows->Row(i));
+            if (f.Place != place) {
+                break;
+            }
+            found.push_back(f);
+        }
+        return found;
+    }
+
+    static inline std::unique_ptr<TempDir> s_dir;
+    static inline int s_code = 0;
+    static inline std::string s_report;
+    static inline std::unique_ptr<RowStore> s_rows;
+};
+
+TEST_F(BolognaImportTest, ReportsTheCounts) {
+    EXPECT_THAT(s_report, HasSubstr("rows read: 40235\n"));
+    EXPECT_THAT(s_report, HasSubstr("streets written: 1741 in 1809 rows"));
+    EXPECT_THAT(s_report, HasSubstr("rows skipped: 2 (without a five-digit CAP: 2, without a "
+                                    "street name: 0, with too few fields: 0)"));
+    EXPECT_EQ(s_rows->Count(), 1809u);
+}
+
+TEST_F(BolognaImportTest, StreetInOneCapCarriesItsDistricts) {
+    // 67 house numbers, all 40121, in the districts Porto and San Vitale.
+    EXPECT_THAT(RowsOf("INDIPENDENZA (VIA DELL')"),
+                testing::ElementsAre(
+                    TRowFields{"INDIPENDENZA (VIA DELL')", "40121", "BO", "Porto, San Vitale"}));
+    EXPECT_THAT(RowsOf("MAGGIORE (PIAZZA)"),
+                testing::ElementsAre(
+                    TRowFields{"MAGGIORE (PIAZZA)", "40124", "BO", "Santo Stefano, Saragozza"}));
+    EXPECT_THAT(RowsOf("CASTELL'ARIENTI (LOCALIT\xC0)"),
+                testing::ElementsAre(
+                    TRowFields{"CASTELL'ARIENTI (LOCALIT\xC0)", "40141", "BO", "Santo Stefano"}));
+}
+
+TEST_F(BolognaImportTest, StreetOverSeveralCapsCarriesItsHouseNumberRuns) {
+    // Odd 1-309 and even 2-232 are 40133; odd 311-487 and even 234-360 are 40132.
+    EXPECT_THAT(
+        RowsOf("EMILIA PONENTE (VIA)"),
+        testing::ElementsAre(
+            TRowFields{"EMILIA PONENTE (VIA)", "40132", "BO", "disp. 311-487; pari 234-360"},
+            TRowFields{"EMILIA PONENTE (VIA)", "40133", "BO", "disp. 1-309; pari 2-232"}));
+    // 11, 22, 24, 25 are 40133; 13 and 15 are 40134.
+    EXPECT_THAT(
+        RowsOf("NICOLO' DELL'ABATE (VIA)"),
+        testing::ElementsAre(
+            TRowFields{"NICOLO' DELL'ABATE (VIA)", "40133", "BO", "disp. 11, 25; pari 22-24"},
+            TRowFields{"NICOLO' DELL'ABATE (VIA)", "40134", "BO", "disp. 13-15"}));
+}
+
+TEST_F(BolognaImportTest, HouseNumberWithoutCapLeavesTheStreetsOtherNumbers) {
+    // VIA POMPEO SCIPIONE DOLFI: eight numbers in 40122 and one with CAP 0.
+    EXPECT_THAT(
+        RowsOf("POMPEO SCIPIONE DOLFI (VIA)"),
+        testing::ElementsAre(TRowFields{"POMPEO SCIPIONE DOLFI (VIA)", "40122", "BO", "Porto"}));
+}
+
+TEST_F(BolognaImportTest, RowsComposeTheAddressAsWritten) {
+    const std::vector<std::pair<std::string, std::string>> streets{
+        {"INDIPENDENZA (VIA DELL')", "VIA DELL'INDIPENDENZA"},
+        {"CARRACCI (VIA DE')", ""}, // must not exist: DE' stays with the name
+        {"DE' CARRACCI (VIA)", "VIA DE' CARRACCI"},
+        {"GIOSUE' CARDUCCI (PIAZZA)", "PIAZZA GIOSUE' CARDUCCI"},
+        {"FAGGIOLO (VIA DEL)", "VIA DEL FAGGIOLO"},
+        {"LA CASTIGLIA", "LA CASTIGLIA"}};
+    for (const auto& [place, line] : streets) {
+        const std::vector<TRowFields> rows = RowsOf(place);
+        if (line.empty()) {
+            EXPECT_TRUE(rows.empty()) << place;
+            continue;
+        }
+        ASSERT_FALSE(rows.empty()) << place;
+        const std::vector<std::string> lines =
+            ComposeAddressLines(ListMode::Street, rows[0].Place, rows[0].Cap, rows[0].Prov);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], line);
+        EXPECT_EQ(lines[1], rows[0].Cap + " BO");
+    }
+}
+
+TEST_F(BolognaImportTest, RowsAreSortedAndWellFormed) {
+    const std::string bytes = ReadWholeFile(s_dir->File("bologna.txt"));
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    for (std::size_t i = 0; i < s_rows->Count(); ++i) {
+        const TRowFields f = SplitRow(s_rows->Row(i));
+        EXPECT_FALSE(f.Place.empty()) << i;
+        EXPECT_EQ(f.Cap.size(), 5u) << i;
+        EXPECT_EQ(f.Prov, "BO") << i;
+        EXPECT_EQ(f.Extra.find('\t'), std::string::npos) << i;
+        if (i > 0) {
+            const TRowFields before = SplitRow(s_rows->Row(i - 1));
+            const int order = CompareNames(before.Place, f.Place);
+            EXPECT_TRUE(order < 0 || (order == 0 && before.Cap < f.Cap)) << i;
+        }
+    }
+}
+
+} // namespace
