@@ -2,6 +2,7 @@
 
 #include "tables/CaseFold.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -52,18 +53,49 @@ std::size_t FirstLineStart(std::string_view text) {
     return text.substr(0, ByteOrderMark.size()) == ByteOrderMark ? ByteOrderMark.size() : 0;
 }
 
-// The line starting at `at`, which must be before the end of the text.
-Line LineAt(std::string_view text, std::size_t at) {
-    const std::size_t stop = text.find_first_of("\r\n", at);
-    if (stop == std::string_view::npos) {
-        return {at, text.size(), text.size()};
+// Walks the lines of a text. The next CR and the next LF are each searched for only once the
+// walk has passed the last one found, so a text with long lines or with one kind of line end
+// costs one pass, not one per line.
+class LineWalker {
+public:
+    explicit LineWalker(std::string_view text) : m_text(text), m_at(FirstLineStart(text)) {}
+
+    bool Next(Line& line) {
+        if (m_at >= m_text.size()) {
+            return false;
+        }
+        if (m_nextCr == Unknown || m_nextCr < m_at) {
+            m_nextCr = Find('\r');
+        }
+        if (m_nextLf == Unknown || m_nextLf < m_at) {
+            m_nextLf = Find('\n');
+        }
+        const std::size_t stop = std::min(m_nextCr, m_nextLf);
+        std::size_t end = stop;
+        if (stop < m_text.size()) {
+            ++end;
+            if (m_text[stop] == '\r' && end < m_text.size() && m_text[end] == '\n') {
+                ++end;
+            }
+        }
+        line = {m_at, stop, end};
+        m_at = end;
+        return true;
     }
-    std::size_t end = stop + 1;
-    if (text[stop] == '\r' && end < text.size() && text[end] == '\n') {
-        ++end;
+
+private:
+    static constexpr std::size_t Unknown = std::string_view::npos;
+
+    std::size_t Find(char c) const {
+        const std::size_t found = m_text.find(c, m_at);
+        return found == std::string_view::npos ? m_text.size() : found;
     }
-    return {at, stop, end};
-}
+
+    std::string_view m_text;
+    std::size_t m_at;
+    std::size_t m_nextCr = Unknown;
+    std::size_t m_nextLf = Unknown;
+};
 
 ParsedLine Parse(std::string_view text, const Line& line) {
     ParsedLine parsed;
@@ -112,12 +144,11 @@ std::string_view StripQuotes(std::string_view value) {
 }
 
 std::string_view LineEndOf(std::string_view text) {
-    for (std::size_t at = FirstLineStart(text); at < text.size();) {
-        const Line line = LineAt(text, at);
+    LineWalker lines(text);
+    for (Line line{}; lines.Next(line);) {
         if (line.end > line.contentEnd) {
             return text.substr(line.contentEnd, line.end - line.contentEnd);
         }
-        at = line.end;
     }
     return DefaultLineEnd;
 }
@@ -135,9 +166,8 @@ KeySearch Search(std::string_view text, std::string_view section, std::string_vi
     KeySearch found;
     bool inSection = false;
     bool inFirstSection = false;
-    for (std::size_t at = FirstLineStart(text); at < text.size();) {
-        const Line line = LineAt(text, at);
-        at = line.end;
+    LineWalker lines(text);
+    for (Line line{}; lines.Next(line);) {
         const ParsedLine parsed = Parse(text, line);
         if (parsed.kind == LineKind::Section) {
             inSection = EqualIgnoringCase(parsed.name, section);
@@ -167,9 +197,8 @@ std::optional<std::string_view> FindIniValue(std::string_view text, std::string_
     section = CleanName(section);
     key = CleanName(key);
     bool inSection = false;
-    for (std::size_t at = FirstLineStart(text); at < text.size();) {
-        const Line line = LineAt(text, at);
-        at = line.end;
+    LineWalker lines(text);
+    for (Line line{}; lines.Next(line);) {
         const ParsedLine parsed = Parse(text, line);
         if (parsed.kind == LineKind::Section) {
             inSection = EqualIgnoringCase(parsed.name, section);

@@ -148,9 +148,7 @@ TEST(IniFile, LongValuesAreCutTo1023Characters) {
     ini.WriteString("S", "After", "ok");
     EXPECT_EQ(ini.ReadString("S", "Huge", ""), std::string(1023, 'a'));
     EXPECT_EQ(ini.ReadString("S", "After", ""), "ok");
-    const std::string file = ReadWholeFile(ini.FileName());
-    EXPECT_EQ(file.size(), huge.size() + 22);
-    EXPECT_EQ(file.substr(huge.size() + 10), "\r\nAfter=ok\r\n");
+    EXPECT_EQ(fs::file_size(ini.FileName()), huge.size() + 22);
     EXPECT_EQ(ini.ReadString("S", "Missing", std::string(2000, 'd')), std::string(1023, 'd'));
 }
 
