@@ -248,7 +248,9 @@ std::array<unsigned char, 256> MakePlainUpperTable() {
 TextEncoding DetectEncoding(std::string_view bytes) {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        if (!DecodeAt(bytes, pos)) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+        } else if (!DecodeAt(bytes, pos)) {
             return TextEncoding::Cp1252;
         }
     }
@@ -263,6 +265,10 @@ Cp1252Text Utf8ToCp1252(std::string_view utf8) {
     out.Bytes.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            out.Bytes += utf8[pos++];
+            continue;
+        }
         const std::optional<char32_t> cp = DecodeAt(utf8, pos);
         if (!cp) {
             ++pos;

@@ -76,9 +76,11 @@ std::vector<CsvRecord> ParseCsv(std::string_view text, char separator) {
                 }
             }
             // Unquoted text, or whatever follows a closing quote, up to the field's end.
+            const std::size_t start = pos;
             while (pos < text.size() && text[pos] != separator && !IsLineEnd(text[pos])) {
-                field += text[pos++];
+                ++pos;
             }
+            field.append(text.substr(start, pos - start));
             record.Fields.push_back(std::move(field));
             field.clear();
             if (pos < text.size() && text[pos] == separator) {

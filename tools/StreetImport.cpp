@@ -11,12 +11,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 
 namespace {
 // Province codes by catalogue index; index 0 is the locality list.
@@ -439,11 +439,12 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     if (!in) {
         throw ImportError("cannot read " + path.string() + ": " + std::strerror(errno));
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
     if (in.bad()) {
         throw ImportError("cannot read " + path.string());
     }
-    return bytes;
+    return std::move(bytes).str();
 }
 
 std::string CityList() {
@@ -570,6 +571,7 @@ ImportResult ImportStreets(std::string_view csvBytes, std::string_view province)
     const std::size_t needed = std::max(columns.Name, columns.Cap) + 1;
 
     std::map<std::string, Street> streets;
+    std::unordered_map<std::string, std::string> places; // raw name to the row's first field
     for (std::size_t r = 1; r < records.size(); ++r) {
         const std::vector<std::string>& f = records[r].Fields;
         ++report.RowsRead;
@@ -585,15 +587,24 @@ ImportResult ImportStreets(std::string_view csvBytes, std::string_view province)
             ++report.SkippedNoCap;
             continue;
         }
-        const StreetName name =
-            columns.Designation == NoColumn
-                ? SplitStreetName(field(columns.Name))
-                : JoinStreetName(field(columns.Designation), field(columns.Name));
-        if (name.Name.empty()) {
+        // A register repeats each street name for every house number: split it once.
+        std::string raw(field(columns.Name));
+        if (columns.Designation != NoColumn) {
+            raw.append(1, '\0').append(field(columns.Designation));
+        }
+        auto known = places.find(raw);
+        if (known == places.end()) {
+            const StreetName name =
+                columns.Designation == NoColumn
+                    ? SplitStreetName(field(columns.Name))
+                    : JoinStreetName(field(columns.Designation), field(columns.Name));
+            known = places.emplace(std::move(raw), name.Name.empty() ? "" : PlaceText(name)).first;
+        }
+        if (known->second.empty()) {
             ++report.SkippedNoName;
             continue;
         }
-        Street& street = streets[PlaceText(name)];
+        Street& street = streets[known->second];
         AddDistrict(street.Caps[cap], Tidy(field(columns.District), false));
         if (const auto number = HouseNumber(field(columns.Number))) {
             street.Numbers.emplace_back(*number, cap);
