@@ -1,0 +1,453 @@
+// The table benchmarks: loading and searching street tables of 10,000 to 1,000,000 rows,
+// each loader measured against the floor of reading the file and counting its lines, and the
+// resident memory of a process that holds the largest table. Ends with one summary line of
+// ratios and exits with 1 when a target is missed.
+//   ziplo_bench [--fixtures=DIR] [Google Benchmark flags]
+#include "StreetTable.h"
+#include "tables/CaseFold.h"
+#include "tables/PrefixSearch.h"
+#include "tables/RowStore.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+constexpr std::size_t Sizes[] = {10'000, 100'000, 1'000'000};
+constexpr std::size_t TargetRows = 1'000'000;
+
+// Targets at TargetRows rows.
+constexpr double MaxStoreOverFloor = 1.5;
+constexpr double MinNaiveOverStore = 3.0;
+constexpr double MaxMissOverFloor = 0.05;
+constexpr double MaxBytesPerRowOverFile = 16.0;
+
+std::string FixturePath(const std::filesystem::path& dir, std::size_t rows) {
+    return (dir / ("streets-" + std::to_string(rows) + ".txt")).string();
+}
+
+// ---- loaders -------------------------------------------------------------------------------
+
+// The floor of every loader: the whole file into a fresh buffer, then its LF bytes counted.
+std::size_t ReadAndCountLines(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    struct stat st {};
+    ::fstat(fd, &st);
+    const auto size = static_cast<std::size_t>(st.st_size);
+    auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, buffer.get() + got, size - got);
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    std::size_t lines = 0;
+    const char* p = buffer.get();
+    const char* const end = p + got;
+    while ((p = static_cast<const char*>(
+                std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
+        ++lines;
+        ++p;
+    }
+    return lines;
+}
+
+void FloorLoad(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadAndCountLines(path));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+// What a plain Qt program does: read it all, decode, split into a string list. Latin-1 is the
+// cheapest decoder Qt has and '\n' the cheapest split, so this is the naive loader at its best.
+void NaiveLoad(benchmark::State& state, const std::string& path) {
+    const QString name = QString::fromStdString(path);
+    for (auto _ : state) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot open the table");
+            break;
+        }
+        const QByteArray bytes = file.readAll();
+        const QString text = QString::fromLatin1(bytes);
+        const QStringList rows = text.split(u'\n');
+        benchmark::DoNotOptimize(rows.size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+void StoreLoad(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        RowStore store;
+        store.LoadFromFile(path);
+        benchmark::DoNotOptimize(store.Count());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+// ---- search --------------------------------------------------------------------------------
+
+// The worst miss: a text that shares its first four letters with the biggest group of rows
+// that start alike, so that every one of them has to be compared further, and still no row
+// begins with it.
+std::string MissText(const RowStore& rows) {
+    std::map<std::string, std::size_t> groups;
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
+        const std::string_view row = rows.Row(i);
+        if (row.size() >= 4) {
+            std::string key(row.substr(0, 4));
+            for (char& c : key) {
+                c = static_cast<char>(FoldCp1252(c));
+            }
+            ++groups[key];
+        }
+    }
+    std::string text = "ZZZZ";
+    std::size_t biggest = 0;
+    for (const auto& [key, count] : groups) {
+        if (count > biggest) {
+            biggest = count;
+            text = key;
+        }
+    }
+    text += "QZ";
+    while (FindRowByPrefix(rows, text)) {
+        text += 'Q';
+    }
+    return text;
+}
+
+// The name of a row near the end: its first match lies about 99% down the list.
+std::string LateHitText(const RowStore& rows) {
+    const std::string_view row = rows.Row(rows.Count() - rows.Count() / 100 - 1);
+    return std::string(row.substr(0, row.find(" (")));
+}
+
+void Search(benchmark::State& state, const RowStore& rows, const std::string& text,
+            bool expectHit) {
+    std::optional<std::size_t> found;
+    for (auto _ : state) {
+        found = FindRowByPrefix(rows, text);
+        benchmark::DoNotOptimize(found);
+    }
+    if (found.has_value() != expectHit) {
+        state.SkipWithError("the search text does not behave as its benchmark needs");
+        return;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(rows.Count()));
+    if (found) {
+        state.counters["found_at"] =
+            static_cast<double>(*found) / static_cast<double>(rows.Count());
+    }
+}
+
+// ---- memory --------------------------------------------------------------------------------
+
+// Runs the memory probe on a table and returns its "name=value" figures.
+std::map<std::string, double> ProbeMemory(const std::string& path) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string exe = ZIPLO_BENCH_MEMORY_EXE;
+    std::string arg = path;
+    char* argv[] = {exe.data(), arg.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string out;
+    char chunk[256];
+    ssize_t n = 0;
+    while ((n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0) {
+        out.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("the memory probe failed");
+    }
+    std::map<std::string, double> figures;
+    std::istringstream words(out);
+    std::string word;
+    while (words >> word) {
+        const auto eq = word.find('=');
+        if (eq != std::string::npos) {
+            figures[word.substr(0, eq)] = std::stod(word.substr(eq + 1));
+        }
+    }
+    return figures;
+}
+
+void PeakMemory(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        try {
+            const auto f = ProbeMemory(path);
+            state.SetIterationTime(f.at("load_seconds"));
+            state.counters["file_MB"] = f.at("file_bytes") / 1e6;
+            state.counters["peak_MB"] = f.at("peak_growth_bytes") / 1e6;
+            state.counters["over_file_per_row"] =
+                (f.at("peak_growth_bytes") - f.at("file_bytes")) / f.at("rows");
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+        }
+    }
+}
+
+// ---- reporting -----------------------------------------------------------------------------
+
+struct Result {
+    double cpuSeconds = 0;
+    std::map<std::string, double> counters;
+};
+std::map<std::string, Result> g_results;
+std::map<std::string, std::size_t> g_order; // benchmark name -> place in the table
+
+// Shows one line per benchmark, the median of its repetitions, in the order they were
+// registered (repetitions run interleaved at random), and keeps the medians for the ratios.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    MedianReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !single) {
+                continue;
+            }
+            m_shown.push_back(run);
+            if (run.error_occurred) {
+                continue;
+            }
+            Result& r = g_results[run.run_name.function_name];
+            r.cpuSeconds =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto& [name, counter] : run.counters) {
+                r.counters[name] = counter.value;
+            }
+        }
+    }
+
+    void Finalize() override {
+        std::stable_sort(m_shown.begin(), m_shown.end(), [](const Run& a, const Run& b) {
+            return g_order[a.run_name.function_name] < g_order[b.run_name.function_name];
+        });
+        if (!m_shown.empty()) {
+            ConsoleReporter::ReportRuns(m_shown);
+        }
+        ConsoleReporter::Finalize();
+    }
+
+private:
+    std::vector<Run> m_shown;
+};
+
+std::optional<double> Seconds(const std::string& name) {
+    const auto it = g_results.find(name + "/" + std::to_string(TargetRows));
+    if (it == g_results.end()) {
+        return std::nullopt;
+    }
+    return it->second.cpuSeconds;
+}
+
+// Prints the summary line and tells whether every target measured was met.
+bool Summarise() {
+    struct Figure {
+        std::string name;
+        std::optional<double> value;
+        double limit;
+        bool atMost; // false: at least
+        bool hasTarget;
+    };
+    auto ratio = [](std::optional<double> a, std::optional<double> b) -> std::optional<double> {
+        if (!a || !b || *b <= 0) {
+            return std::nullopt;
+        }
+        return *a / *b;
+    };
+    const auto floor = Seconds("floor_load");
+    const auto store = Seconds("store_load");
+    std::optional<double> memory;
+    const auto mem = g_results.find("peak_memory/" + std::to_string(TargetRows));
+    if (mem != g_results.end() && mem->second.counters.count("over_file_per_row")) {
+        memory = mem->second.counters.at("over_file_per_row");
+    }
+    const std::vector<Figure> figures = {
+        {"store_load/floor_load", ratio(store, floor), MaxStoreOverFloor, true, true},
+        {"naive_load/store_load", ratio(Seconds("naive_load"), store), MinNaiveOverStore, false,
+         true},
+        {"search_miss/floor_load", ratio(Seconds("search_miss"), floor), MaxMissOverFloor, true,
+         true},
+        {"search_hit_late/floor_load", ratio(Seconds("search_hit_late"), floor), 0, true, false},
+        {"memory_over_file_per_row", memory, MaxBytesPerRowOverFile, true, true},
+    };
+    std::string line = "summary:";
+    std::string missed;
+    for (const Figure& f : figures) {
+        char value[32] = "not_measured";
+        if (f.value) {
+            std::snprintf(value, sizeof value, "%.4g", *f.value);
+            const bool met = f.atMost ? *f.value <= f.limit : *f.value >= f.limit;
+            if (f.hasTarget && !met) {
+                missed += (missed.empty() ? "" : ",") + f.name;
+            }
+        }
+        line += " " + f.name + "=" + value;
+    }
+    // view_switch (CB1Change to the 1,000,000-row table until its first screen is painted,
+    // target <= 1.3 x store_load) and view_keystroke (one character typed into Ed1 until the
+    // selected row is painted and the detail fields are filled, target <= 16 ms) need the main
+    // window; they are not measured yet.
+    line += " view_switch/store_load=not_measured view_keystroke_ms=not_measured";
+    line += " missed=" + (missed.empty() ? std::string("none") : missed);
+    std::printf("%s\n", line.c_str());
+    return missed.empty();
+}
+
+// A directory for the fixtures: the one given, or a fresh one removed at the end.
+class FixtureDir {
+public:
+    explicit FixtureDir(std::string given) {
+        if (!given.empty()) {
+            m_path = given;
+            return;
+        }
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ziplo-bench-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary directory");
+        }
+        m_path = pattern;
+        m_owned = true;
+    }
+    ~FixtureDir() {
+        if (m_owned) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_path, ec);
+        }
+    }
+    FixtureDir(const FixtureDir&) = delete;
+    FixtureDir& operator=(const FixtureDir&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+    bool m_owned = false;
+};
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string given;
+    std::vector<char*> args = {argv[0]};
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.push_back(repetitions.data());
+    args.push_back(interleave.data());
+    for (int i = 1; i < argc; ++i) {
+        constexpr std::string_view Flag = "--fixtures=";
+        if (std::string_view(argv[i]).substr(0, Flag.size()) == Flag) {
+            given = argv[i] + Flag.size();
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 2;
+    }
+
+    try {
+        FixtureDir dir(given);
+        std::map<std::size_t, std::unique_ptr<RowStore>> stores;
+        std::map<std::size_t, std::pair<std::string, std::string>> texts;
+        for (const std::size_t rows : Sizes) {
+            const std::string path = FixturePath(dir.Path(), rows);
+            WriteStreetTable(path, rows);
+            auto store = std::make_unique<RowStore>();
+            store->LoadFromFile(path);
+            texts[rows] = {MissText(*store), LateHitText(*store)};
+            stores[rows] = std::move(store);
+        }
+        for (const std::size_t rows : Sizes) {
+            const std::string path = FixturePath(dir.Path(), rows);
+            const std::string n = "/" + std::to_string(rows);
+            const RowStore& store = *stores[rows];
+            for (const char* name :
+                 {"floor_load", "naive_load", "store_load", "search_miss", "search_hit_late"}) {
+                g_order.emplace(name + n, g_order.size());
+            }
+            benchmark::RegisterBenchmark(("floor_load" + n).c_str(), FloorLoad, path)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("naive_load" + n).c_str(), NaiveLoad, path)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("store_load" + n).c_str(), StoreLoad, path)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("search_miss" + n).c_str(), Search, std::cref(store),
+                                         texts[rows].first, false)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("search_hit_late" + n).c_str(), Search, std::cref(store),
+                                         texts[rows].second, true)
+                ->Unit(benchmark::kMillisecond);
+            // view_switch and view_keystroke go here once the main window can be driven
+            // headless; Summarise() reports them as not measured until then.
+        }
+        g_order.emplace("peak_memory/" + std::to_string(TargetRows), g_order.size());
+        benchmark::RegisterBenchmark(("peak_memory/" + std::to_string(TargetRows)).c_str(),
+                                     PeakMemory, FixturePath(dir.Path(), TargetRows))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(1)
+            ->UseManualTime();
+
+        MedianReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::Shutdown();
+        return Summarise() ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ziplo_bench: %s\n", e.what());
+        return 2;
+    }
+}
