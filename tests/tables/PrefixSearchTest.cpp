@@ -65,6 +65,58 @@ TEST(PrefixSearch, OnlyFirst255CharactersCount) {
     EXPECT_EQ(FindRowByPrefix(rows, std::string(254, 'a') + "B"), std::nullopt);
 }
 
+// Rows hold a four-byte key each; these cases sit on its edges: rows shorter than the key
+// (whose line end and next row must not count), texts of one to five characters, high bytes.
+const char* const ShortRows = "\r\nA\r\nAB\r\nABC\r\nABCD\r\nabcde\r\n\xE0\xE8\xEC\xF2\xF9X\r\nZ";
+
+class KeyEdges : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(KeyEdges, FindsFirstRowBeginningWithText) {
+    const RowStore rows = Store(ShortRows);
+    EXPECT_EQ(FindRowByPrefix(rows, GetParam().text), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, KeyEdges,
+    testing::Values(SearchCase{"OneChar", "a", 1}, SearchCase{"TwoChars", "ab", 2},
+                    SearchCase{"ThreeChars", "abc", 3}, SearchCase{"FourChars", "abcd", 4},
+                    SearchCase{"FiveChars", "ABCDE", 5},
+                    SearchCase{"SixCharsLongerThanRows", "abcdef", std::nullopt},
+                    SearchCase{"LineEndIsNotPartOfShortRow", "AB\r", std::nullopt},
+                    SearchCase{"NextRowIsNotPartOfShortRow", "AA", std::nullopt},
+                    SearchCase{"HighBytesPastTheKey", "\xC0\xC8\xCC\xD2\xD9x", 6},
+                    SearchCase{"LastRowWithoutLineEnd", "z", 7},
+                    SearchCase{"LastRowShorterThanText", "ZZ", std::nullopt}),
+    CaseName{});
+
+TEST(PrefixSearch, NulInTextNeverMatchesAShortRow) {
+    using namespace std::string_literals;
+    EXPECT_EQ(FindRowByPrefix(Store("A\r\nAB\r\n"), "A\0"s), std::nullopt);
+}
+
+TEST(PrefixSearch, FirstMatchAcrossManyRows) {
+    // Many rows share their first four letters, and the match sits in neither the first nor
+    // a round-numbered row.
+    std::string table;
+    for (int i = 0; i < 300; ++i) {
+        table += "SAN ROCCO " + std::to_string(1000 + i) + "\t1\t2\t\r\n";
+    }
+    const RowStore rows = Store(table);
+    EXPECT_EQ(FindRowByPrefix(rows, "san rocco 1000"), 0u);
+    EXPECT_EQ(FindRowByPrefix(rows, "san rocco 1063"), 63u);
+    EXPECT_EQ(FindRowByPrefix(rows, "san rocco 1064"), 64u);
+    EXPECT_EQ(FindRowByPrefix(rows, "san rocco 1299"), 299u);
+    EXPECT_EQ(FindRowByPrefix(rows, "san rocco 13"), std::nullopt);
+    EXPECT_EQ(FindRowByPrefix(rows, "san roccx"), std::nullopt);
+}
+
+TEST(PrefixSearch, SearchesTheRowsAFullStoreKept) {
+    RowStore rows(3);
+    EXPECT_ANY_THROW(rows.LoadFromBytes("A\nB\nC\nD\n"));
+    EXPECT_EQ(FindRowByPrefix(rows, "c"), 2u);
+    EXPECT_EQ(FindRowByPrefix(rows, "d"), std::nullopt);
+}
+
 TEST(PrefixSearch, CaseFoldingCoversCp1252Pairs) {
     // s caron, oe, z caron and y diaeresis live in the 0x80..0x9F block.
     const RowStore rows = Store("\x8A\x8C\x8E\x9F\n");

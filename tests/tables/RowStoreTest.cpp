@@ -37,22 +37,23 @@ TEST_P(LineRule, CutsRowsFromFileBytes) {
 using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(
     Tables, LineRule,
-    testing::Values(LineCase{"Empty", "", {}}, LineCase{"CrLfWithFinal", "A\r\nB\r\n", {"A", "B"}},
-                    LineCase{"CrLfWithoutFinal", "A\r\nB", {"A", "B"}},
-                    LineCase{"LfCrGivesEmptyRow", "A\n\rB", {"A", "", "B"}},
-                    LineCase{"CrAlone", "A\rB", {"A", "B"}},
-                    LineCase{"LfAlone", "A\nB\n", {"A", "B"}},
-                    LineCase{"CrCrLf", "A\r\r\nB", {"A", "", "B"}},
-                    LineCase{"BlankLinesAreRows", "A\r\n\r\n\r\nB\r\n", {"A", "", "", "B"}},
-                    LineCase{"OnlyLineEnd", "\r\n", {""}},
-                    LineCase{"NulEndsTable", "A\r\nB\0C\r\nD\r\n"s, {"A", "B"}},
-                    LineCase{"NulAtLineStart", "A\r\n\0B"s, {"A"}},
-                    LineCase{"SpacesKept", "  A \t B  \r\n", {"  A \t B  "}},
-                    LineCase{
-                        "HighBytesKept", "FORL\xCC\tCANT\xD9\x80\r\n", {"FORL\xCC\tCANT\xD9\x80"}},
-                    LineCase{"LongLineAcrossWords",
-                             std::string(1000, 'x') + "\n" + std::string(3, 'y'),
-                             {std::string(1000, 'x'), "yyy"}}),
+    testing::Values(
+        LineCase{"Empty", "", {}}, LineCase{"CrLfWithFinal", "A\r\nB\r\n", {"A", "B"}},
+        LineCase{"CrLfWithoutFinal", "A\r\nB", {"A", "B"}},
+        LineCase{"LfCrGivesEmptyRow", "A\n\rB", {"A", "", "B"}},
+        LineCase{"CrAlone", "A\rB", {"A", "B"}}, LineCase{"LfAlone", "A\nB\n", {"A", "B"}},
+        LineCase{"CrCrLf", "A\r\r\nB", {"A", "", "B"}},
+        LineCase{"BlankLinesAreRows", "A\r\n\r\n\r\nB\r\n", {"A", "", "", "B"}},
+        LineCase{"OnlyLineEnd", "\r\n", {""}}, LineCase{"OnlyLineEnds", "\n\n", {"", ""}},
+        LineCase{"EmptyRowsFirst", "\r\n\r\nA", {"", "", "A"}},
+        LineCase{"CrCrAtEnd", "A\r\r", {"A", ""}},
+        LineCase{"NulEndsTable", "A\r\nB\0C\r\nD\r\n"s, {"A", "B"}},
+        LineCase{"NulAtLineStart", "A\r\n\0B"s, {"A"}},
+        LineCase{"SpacesKept", "  A \t B  \r\n", {"  A \t B  "}},
+        LineCase{"HighBytesKept", "FORL\xCC\tCANT\xD9\x80\r\n", {"FORL\xCC\tCANT\xD9\x80"}},
+        LineCase{"LongLineAcrossWords",
+                 std::string(1000, 'x') + "\n" + std::string(3, 'y'),
+                 {std::string(1000, 'x'), "yyy"}}),
     CaseName{});
 
 TEST(RowStore, MissingFileThrowsWithNameAsGivenAndKeepsRows) {
@@ -112,7 +113,11 @@ TEST(RowStore, MemoryIsFileBytesPlusSmallRowTable) {
     RowStore store;
     store.LoadFromBytes(bytes);
     ASSERT_EQ(store.Count(), 10000u);
-    EXPECT_LE(store.MemoryUsed(), bytes.size() + 16 * store.Count());
+    EXPECT_LE(store.MemoryUsed(), bytes.size() + RowBufferPadding + 16 * store.Count());
+
+    // A small table loaded next does not keep the big one's room.
+    store.LoadFromBytes("X\r\n");
+    EXPECT_LE(store.MemoryUsed(), 3 + RowBufferPadding + 16 * store.Count());
 }
 
 TEST(RowCountText, PlainDecimalAndAlwaysVoci) {
