@@ -113,13 +113,17 @@ public:
     void SetTop(int top) override { m_form.move(m_form.frameGeometry().left(), top); }
     void SetLeft(int left) override { m_form.move(left, m_form.frameGeometry().top()); }
     void SetWidth(int width) override {
-        m_form.resize(ClampOuter(width, true) - FrameExtra().width(), m_form.height());
+        m_outer.setWidth(ClampOuter(width, true));
+        m_form.resize(m_outer.width() - FrameExtra().width(), m_form.height());
     }
     void SetHeight(int height) override {
-        m_form.resize(m_form.width(), ClampOuter(height, false) - FrameExtra().height());
+        m_outer.setHeight(ClampOuter(height, false));
+        m_form.resize(m_form.width(), m_outer.height() - FrameExtra().height());
     }
 
     QSize FrameExtra() const { return m_form.frameGeometry().size() - m_form.size(); }
+    // The outer size given before the window was first shown.
+    QSize IntendedOuter() const { return m_outer; }
 
 private:
     // The system's own limit: no window larger than the whole desktop (a garbled record must
@@ -134,6 +138,7 @@ private:
     }
 
     TCapForm& m_form;
+    QSize m_outer{TCapForm::DesignedWidth, TCapForm::DesignedHeight};
 };
 
 TCapForm::TCapForm(QWidget* parent)
@@ -323,14 +328,12 @@ void TCapForm::showEvent(QShowEvent* event) {
         return;
     }
     m_shown = true;
-    // The frame is known only once the window is on screen: keep the outer size the window
-    // was given before, so a saved placement comes back unchanged.
-    const QSize outer = size();
-    QTimer::singleShot(0, this, [this, outer] {
-        const QSize extra = m_placement->FrameExtra();
+    // The frame may be known only once the window is on screen: give the window the outer
+    // size it was meant to have, so a saved placement comes back unchanged.
+    QTimer::singleShot(0, this, [this] {
         ApplyMinimumTrackingSize();
-        if (!extra.isEmpty() && windowState() == Qt::WindowNoState) {
-            resize(outer - extra);
+        if (windowState() == Qt::WindowNoState) {
+            resize(m_placement->IntendedOuter() - m_placement->FrameExtra());
         }
     });
 }

@@ -1,0 +1,56 @@
+#include "FormFixture.h"
+
+#include "platform/ErrorBox.h"
+#include "platform/Header.h"
+#include "platform/Services.h"
+#include "tables/ProgramDir.h"
+
+#include <QComboBox>
+#include <QTest>
+
+void FormFixture::SetUp() {
+    m_savedCwd = std::filesystem::current_path();
+    SetProgramPath(m_dir.File("ziplo"));
+    SetErrorReporter([this](const std::string& text) { m_errors.push_back(text); });
+    SetServiceHooks({[this](const std::string& text) { m_clipboard.push_back(text); },
+                     [this] { ++m_beeps; },
+                     [this](const std::string& target) { m_opened.push_back(target); }});
+    SetWaitHook([this](int ms) { m_waits.push_back(ms); });
+}
+
+void FormFixture::TearDown() {
+    m_form.reset();
+    SetErrorReporter({});
+    SetServiceHooks({});
+    SetWaitHook({});
+    SetProgramPath("");
+    std::filesystem::current_path(m_savedCwd);
+}
+
+TCapForm& FormFixture::Start() {
+    m_form = std::make_unique<TCapForm>();
+    m_form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+    return *m_form;
+}
+
+void FormFixture::Close() {
+    m_form.reset();
+}
+
+void FormFixture::Choose(int index) {
+    m_form->CB1->setCurrentIndex(index);
+    Q_EMIT m_form->CB1->activated(index);
+}
+
+std::vector<std::string> FormFixture::HeaderCaptions() const {
+    std::vector<std::string> captions;
+    for (int i = 0; i < m_form->Header1->SectionCount(); ++i) {
+        captions.push_back(m_form->Header1->SectionCaption(i));
+    }
+    return captions;
+}
+
+std::string FormFixture::Ini() const {
+    return ReadWholeFile(m_dir.File("ZIPLO.INI"));
+}
