@@ -258,6 +258,10 @@ public:
                 continue;
             }
             m_shown.push_back(run);
+            // The settings are the same for every line: the name alone says enough.
+            m_shown.back().run_name.iterations.clear();
+            m_shown.back().run_name.repetitions.clear();
+            m_shown.back().run_name.time_type.clear();
             if (run.error_occurred) {
                 continue;
             }
@@ -381,9 +385,13 @@ private:
 int main(int argc, char** argv) {
     std::string given;
     std::vector<char*> args = {argv[0]};
-    std::string repetitions = "--benchmark_repetitions=5";
+    // Many short repetitions in random order, so that a slow spell of the machine falls on
+    // every benchmark alike; the flags given after these win.
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string minTime = "--benchmark_min_time=0.2";
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     args.push_back(repetitions.data());
+    args.push_back(minTime.data());
     args.push_back(interleave.data());
     for (int i = 1; i < argc; ++i) {
         constexpr std::string_view Flag = "--fixtures=";

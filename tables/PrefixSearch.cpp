@@ -11,6 +11,34 @@ namespace {
 // Keys are tested a block at a time without branches, which the compiler turns into vector
 // compares; only a block with a hit is looked at row by row.
 constexpr std::size_t KeyBlock = 64;
+
+// Whether row r, whose key matched, begins with the n folded bytes. The key settled the first
+// four, provided the row has them.
+bool RestMatches(const RowStore& rows, std::size_t r, const unsigned char* folded, std::size_t n,
+                 bool plain) {
+    const auto& upper = Cp1252UpperTable();
+    if (plain) {
+        // A row is followed by CR, LF or NUL, which a plain text never holds: comparing runs
+        // into that byte and fails there when the row is shorter than the text, so its length
+        // need not be looked up.
+        const char* row = rows.RowBegin(r);
+        std::size_t i = 4;
+        while (i < n && upper[static_cast<unsigned char>(row[i])] == folded[i]) {
+            ++i;
+        }
+        return i >= n;
+    }
+    const std::string_view row = rows.Row(r);
+    if (row.size() < n) {
+        return false;
+    }
+    for (std::size_t i = 4; i < n; ++i) {
+        if (upper[static_cast<unsigned char>(row[i])] != folded[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 std::optional<std::size_t> FindRowByPrefix(const RowStore& rows, std::string_view text) {
@@ -24,6 +52,8 @@ std::optional<std::size_t> FindRowByPrefix(const RowStore& rows, std::string_vie
     for (std::size_t i = 0; i < n; ++i) {
         folded[i] = upper[static_cast<unsigned char>(text[i])];
     }
+    const bool plain = std::none_of(
+        folded, folded + n, [](unsigned char c) { return c == '\r' || c == '\n' || c == 0; });
     const std::uint32_t mask = RowStore::KeyMask(n);
     std::uint32_t want;
     std::memcpy(&want, folded, sizeof want);
@@ -41,20 +71,7 @@ std::optional<std::size_t> FindRowByPrefix(const RowStore& rows, std::string_vie
             continue;
         }
         for (std::size_t r = block; r < stop; ++r) {
-            if ((keys[r] & mask) != want) {
-                continue;
-            }
-            // The key settled the first four bytes, provided the row is long enough to have
-            // them.
-            const std::string_view row = rows.Row(r);
-            if (row.size() < n) {
-                continue;
-            }
-            std::size_t i = 4;
-            while (i < n && upper[static_cast<unsigned char>(row[i])] == folded[i]) {
-                ++i;
-            }
-            if (i >= n) {
+            if ((keys[r] & mask) == want && RestMatches(rows, r, folded, n, plain)) {
                 return r;
             }
         }

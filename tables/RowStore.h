@@ -47,6 +47,9 @@ public:
         return {bytes + start, end - start};
     }
 
+    // Where a row's bytes begin; in the buffer the row is always followed by CR, LF or NUL.
+    const char* RowBegin(std::size_t index) const { return m_buffer.get() + m_starts[index]; }
+
     // Per row, its first four bytes folded to upper case (CaseFold.h) in memory order, bytes
     // past the row's end zero. Only a row whose key matches can begin with a given text.
     std::span<const std::uint32_t> Keys() const { return m_keys; }
