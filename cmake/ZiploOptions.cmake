@@ -30,10 +30,9 @@ function(ziplo_add_test name)
   if(NOT ARG_GUI)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  set(env "LC_ALL=C.UTF-8" "ZIPLO_SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared")
-  if(ARG_GUI)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
-  endif()
+  # One variable only: the discovered tests take just the first entry of a list here. GUI test
+  # programs choose the offscreen platform themselves; the shared data path is compiled in.
+  set(env "LC_ALL=C.UTF-8")
   # Names start with the program's name so that "ctest -R <module>" picks one module.
   gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)

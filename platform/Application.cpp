@@ -3,12 +3,57 @@
 #include "ErrorBox.h"
 #include "Font.h"
 
+#include <QSocketNotifier>
+#include <QWidget>
+
 #include <exception>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int signalPipe[2] = {-1, -1};
+
+extern "C" void OnTerminateSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+} // namespace
+#endif
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("ZIPLO"));
     setApplicationDisplayName(QStringLiteral("ZIPLO"));
     InstallFontSubstitutes();
+    QuitOnTerminateSignal();
+}
+
+void TApplication::QuitOnTerminateSignal() {
+#ifndef _WIN32
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [] {
+        char byte = 0;
+        [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
+        // The main window is the first top-level window that is not a tool window.
+        for (QWidget* w : topLevelWidgets()) {
+            if (w->isWindow() && w->isVisible() && !(w->windowFlags() & Qt::Tool)) {
+                w->close();
+            }
+        }
+        quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+#endif
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

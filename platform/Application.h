@@ -9,4 +9,9 @@ class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    // A request to end the process (logout, kill) closes the main window as "Esci" would, so
+    // the settings are saved.
+    void QuitOnTerminateSignal();
 };
