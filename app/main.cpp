@@ -1,4 +1,6 @@
 #include "forms/Main.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
 #include "platform/Application.h"
 #include "tables/ProgramDir.h"
 
@@ -9,8 +11,17 @@ int main(int argc, char* argv[]) {
     // Links resolved: the tables and ZIPLO.INI live beside the real executable.
     SetProgramPath(QApplication::applicationFilePath().toLocal8Bit().toStdString());
     auto capForm = std::make_unique<TCapForm>();
+    // The notes windows live for the whole run, hidden until their menu items show them.
+    auto form2 = std::make_unique<TForm2>();
+    Form2 = form2.get();
+    auto form1 = std::make_unique<TForm1>();
+    Form1 = form1.get();
     capForm->show();
     const int result = QApplication::exec();
     capForm.reset();
+    Form1 = nullptr;
+    form1.reset();
+    Form2 = nullptr;
+    form2.reset();
     return result;
 }
