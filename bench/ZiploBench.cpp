@@ -4,7 +4,6 @@
 // ratios and exits with 1 when a target is missed.
 //   ziplo_bench [--fixtures=DIR] [Google Benchmark flags]
 #include "StreetTable.h"
-#include "tables/CaseFold.h"
 #include "tables/PrefixSearch.h"
 #include "tables/RowStore.h"
 
@@ -122,30 +121,24 @@ void StoreLoad(benchmark::State& state, const std::string& path) {
 
 // ---- search --------------------------------------------------------------------------------
 
-// The worst miss: a text that shares its first four letters with the biggest group of rows
-// that start alike, so that every one of them has to be compared further, and still no row
-// begins with it.
+// The worst miss: the name most rows carry, then a letter that no row continues it with. Every
+// row that begins like it ("SAN MARCO ...", and the far bigger "SAN ..." group too) passes the
+// first test and has to be compared further, and still no row begins with the text.
 std::string MissText(const RowStore& rows) {
-    std::map<std::string, std::size_t> groups;
+    std::map<std::string, std::size_t> names;
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         const std::string_view row = rows.Row(i);
-        if (row.size() >= 4) {
-            std::string key(row.substr(0, 4));
-            for (char& c : key) {
-                c = static_cast<char>(FoldCp1252(c));
-            }
-            ++groups[key];
-        }
+        ++names[std::string(row.substr(0, row.find(" (")))];
     }
     std::string text = "ZZZZ";
-    std::size_t biggest = 0;
-    for (const auto& [key, count] : groups) {
-        if (count > biggest) {
-            biggest = count;
-            text = key;
+    std::size_t most = 0;
+    for (const auto& [name, count] : names) {
+        if (count > most) {
+            most = count;
+            text = name;
         }
     }
-    text += "QZ";
+    text += " QZ";
     while (FindRowByPrefix(rows, text)) {
         text += 'Q';
     }

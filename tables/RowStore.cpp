@@ -6,18 +6,22 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <new>
-#include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
 
 namespace {
+constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+
 #if defined(__SSE2__) || defined(_M_X64)
 // First CR, LF or NUL at or after p, sixteen bytes at a time. The buffer ends in sixteen NUL
 // bytes of padding, so the search stops there and every load stays inside the buffer.
@@ -37,9 +41,6 @@ const char* FindLineEnd(const char* p) {
     }
 }
 #else
-constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-constexpr std::uint64_t Highs = 0x8080808080808080ULL;
-
 inline std::uint64_t ZeroBytes(std::uint64_t v) {
     return (v - Ones) & ~v & Highs;
 }
@@ -64,6 +65,27 @@ const char* FindLineEnd(const char* p) {
 }
 #endif
 
+// The eight bytes at p folded to upper case: plain ASCII a word at a time, anything else through
+// the table.
+void FoldEight(const char* p, unsigned char* out) {
+    constexpr std::uint64_t Sevens = Ones * 0x7F;
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if ((w & Highs) == 0) {
+        // High bit of each byte from 'a' up, and of each byte above 'z'.
+        const std::uint64_t fromA = (w & Sevens) + Ones * (0x80 - 'a');
+        const std::uint64_t aboveZ = (w & Sevens) + Ones * (0x80 - 'z' - 1);
+        const std::uint64_t lower = fromA & ~aboveZ & Highs;
+        w -= lower >> 2; // 0x80 >> 2 is the 0x20 between the cases
+        std::memcpy(out, &w, sizeof w);
+        return;
+    }
+    const auto& upper = Cp1252UpperTable();
+    for (int i = 0; i < 8; ++i) {
+        out[i] = upper[static_cast<unsigned char>(p[i])];
+    }
+}
+
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -73,12 +95,70 @@ struct FileCloser {
 }
 } // namespace
 
+RowStore::WordArray::WordArray(WordArray&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)),
+      m_capacity(std::exchange(other.m_capacity, 0)) {
+}
+
+RowStore::WordArray& RowStore::WordArray::operator=(WordArray&& other) noexcept {
+    if (this != &other) {
+        std::free(m_data);
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
+    }
+    return *this;
+}
+
+RowStore::WordArray::~WordArray() {
+    std::free(m_data);
+}
+
+bool RowStore::WordArray::Reserve(std::size_t n) {
+    if (n <= m_capacity) {
+        return true;
+    }
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(std::uint32_t)) {
+        return false;
+    }
+    void* grown = std::realloc(m_data, n * sizeof(std::uint32_t));
+    if (grown == nullptr) {
+        return false;
+    }
+    m_data = static_cast<std::uint32_t*>(grown);
+    m_capacity = n;
+    return true;
+}
+
+void RowStore::WordArray::Trim() {
+    if (m_size == m_capacity) {
+        return;
+    }
+    if (m_size == 0) {
+        Release();
+        return;
+    }
+    // Shrinking in place cannot fail in practice; if it does, the array keeps its room.
+    if (void* trimmed = std::realloc(m_data, m_size * sizeof(std::uint32_t))) {
+        m_data = static_cast<std::uint32_t*>(trimmed);
+        m_capacity = m_size;
+    }
+}
+
+void RowStore::WordArray::Release() {
+    std::free(m_data);
+    m_data = nullptr;
+    m_size = 0;
+    m_capacity = 0;
+}
+
 RowStore::RowStore(std::size_t maxRows) : m_maxRows(maxRows) {
 }
 
 void RowStore::Clear() {
-    m_starts = {};
-    m_keys = {};
+    m_starts.Release();
+    m_keysAt0.Release();
+    m_keysAt4.Release();
     m_buffer.reset();
     m_bufferSize = 0;
     m_lastEnd = 0;
@@ -86,7 +166,8 @@ void RowStore::Clear() {
 
 std::size_t RowStore::MemoryUsed() const {
     return m_bufferSize + (m_buffer ? RowBufferPadding : 0) +
-           (m_starts.capacity() + m_keys.capacity()) * sizeof(std::uint32_t);
+           (m_starts.Capacity() + m_keysAt0.Capacity() + m_keysAt4.Capacity()) *
+               sizeof(std::uint32_t);
 }
 
 void RowStore::LoadFromFile(const std::string& name) {
@@ -143,46 +224,57 @@ void RowStore::LoadFromBytes(std::string_view bytes) {
 void RowStore::Adopt(std::unique_ptr<char[]> buffer, std::size_t size) {
     std::memset(buffer.get() + size, 0, RowBufferPadding);
     // The previous table's arrays go with it, so a small table never keeps a big one's room.
-    m_starts = {};
-    m_keys = {};
+    m_starts.Release();
+    m_keysAt0.Release();
+    m_keysAt4.Release();
     m_lastEnd = 0;
     m_buffer = std::move(buffer);
     m_bufferSize = size;
+    try {
+        CutRows();
+    } catch (...) {
+        m_starts.Trim();
+        m_keysAt0.Trim();
+        m_keysAt4.Trim();
+        throw;
+    }
+    m_starts.Trim();
+    m_keysAt0.Trim();
+    m_keysAt4.Trim();
+}
 
-    const auto& upper = Cp1252UpperTable();
+void RowStore::CutRows() {
     const char* const base = m_buffer.get();
     const char* p = base;
     constexpr std::uint64_t MaxOffset = std::numeric_limits<std::uint32_t>::max();
     // Rows are rarely under 32 bytes: room for that many, doubled when it runs out.
-    std::size_t capacity = size / 32 + 16;
+    std::size_t room = m_bufferSize / 32 + 16;
     while (*p != '\0') {
         const char* end = FindLineEnd(p);
         const auto offset = static_cast<std::uint64_t>(p - base);
-        const auto length = static_cast<std::uint64_t>(end - p);
-        if (m_starts.size() >= m_maxRows || offset + length > MaxOffset) {
+        const auto length = static_cast<std::size_t>(end - p);
+        if (m_starts.Size() >= m_maxRows || offset + length > MaxOffset) {
             throw ZiploError("Unable to insert a line");
         }
-        if (m_starts.size() == m_starts.capacity()) {
-            if (m_starts.capacity() != 0) {
-                capacity = m_starts.capacity() * 2;
+        if (m_starts.Size() == m_starts.Capacity()) {
+            if (m_starts.Capacity() != 0) {
+                room = m_starts.Capacity() * 2;
             }
-            try {
-                m_starts.reserve(capacity);
-                m_keys.reserve(capacity);
-            } catch (const std::bad_alloc&) {
-                throw ZiploError("Unable to insert a line");
-            } catch (const std::length_error&) {
+            // A failed Reserve leaves its array as it was, so the three stay in step.
+            if (!m_starts.Reserve(room) || !m_keysAt0.Reserve(room) || !m_keysAt4.Reserve(room)) {
                 throw ZiploError("Unable to insert a line");
             }
         }
-        // Both arrays have room (a failed reserve above left them as they were), so the two
-        // pushes cannot fail apart. The padding makes the four bytes at p readable.
-        const auto* u = reinterpret_cast<const unsigned char*>(p);
-        const unsigned char folded[4] = {upper[u[0]], upper[u[1]], upper[u[2]], upper[u[3]]};
-        std::uint32_t key;
-        std::memcpy(&key, folded, sizeof key);
-        m_starts.push_back(static_cast<std::uint32_t>(offset));
-        m_keys.push_back(key & KeyMask(static_cast<std::size_t>(length)));
+        // The padding makes the eight bytes at p readable.
+        unsigned char folded[8];
+        FoldEight(p, folded);
+        std::uint32_t at0;
+        std::uint32_t at4;
+        std::memcpy(&at0, folded, sizeof at0);
+        std::memcpy(&at4, folded + 4, sizeof at4);
+        m_starts.Append(static_cast<std::uint32_t>(offset));
+        m_keysAt0.Append(at0 & KeyMask(length));
+        m_keysAt4.Append(length > 4 ? at4 & KeyMask(length - 4) : 0);
         m_lastEnd = static_cast<std::uint32_t>(offset + length);
         p = end;
         if (*p == '\r') {
@@ -191,10 +283,5 @@ void RowStore::Adopt(std::unique_ptr<char[]> buffer, std::size_t size) {
         if (*p == '\n') {
             ++p;
         }
-    }
-    // A guess far above the count (long rows) gives the room back.
-    if (m_starts.capacity() > 2 * m_starts.size()) {
-        m_starts.shrink_to_fit();
-        m_keys.shrink_to_fit();
     }
 }

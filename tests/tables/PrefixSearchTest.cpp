@@ -65,9 +65,12 @@ TEST(PrefixSearch, OnlyFirst255CharactersCount) {
     EXPECT_EQ(FindRowByPrefix(rows, std::string(254, 'a') + "B"), std::nullopt);
 }
 
-// Rows hold a four-byte key each; these cases sit on its edges: rows shorter than the key
-// (whose line end and next row must not count), texts of one to five characters, high bytes.
-const char* const ShortRows = "\r\nA\r\nAB\r\nABC\r\nABCD\r\nabcde\r\n\xE0\xE8\xEC\xF2\xF9X\r\nZ";
+// Rows hold keys of their bytes 0 to 3 and 4 to 7; these cases sit on their edges: rows
+// shorter than a key (whose line end and next row must not count), texts of one to ten
+// characters, high bytes in either key.
+const char* const ShortRows = "\r\nA\r\nAB\r\nABC\r\nABCD\r\nabcde\r\n\xE0\xE8\xEC\xF2\xF9X\r\n"
+                              "ABCDEFG\r\nabcdefgh\r\nABCDEFGHI\r\n"
+                              "\xE0\xE8\xEC\xF2\xF9\xE0\xE8\xEC\xF2\r\nZ";
 
 class KeyEdges : public testing::TestWithParam<SearchCase> {};
 
@@ -80,12 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, KeyEdges,
     testing::Values(SearchCase{"OneChar", "a", 1}, SearchCase{"TwoChars", "ab", 2},
                     SearchCase{"ThreeChars", "abc", 3}, SearchCase{"FourChars", "abcd", 4},
-                    SearchCase{"FiveChars", "ABCDE", 5},
-                    SearchCase{"SixCharsLongerThanRows", "abcdef", std::nullopt},
+                    SearchCase{"FiveChars", "ABCDE", 5}, SearchCase{"SixChars", "abcdef", 7},
+                    SearchCase{"SevenChars", "abcdefg", 7}, SearchCase{"EightChars", "ABCDEFGH", 8},
+                    SearchCase{"NineChars", "abcdefghi", 9},
+                    SearchCase{"TenCharsLongerThanRows", "abcdefghij", std::nullopt},
+                    SearchCase{"DiffersInSecondKey", "abcdx", std::nullopt},
+                    SearchCase{"DiffersAtLastByteOfSecondKey", "abcdefgX", std::nullopt},
+                    SearchCase{"DiffersPastBothKeys", "abcdefghX", std::nullopt},
                     SearchCase{"LineEndIsNotPartOfShortRow", "AB\r", std::nullopt},
                     SearchCase{"NextRowIsNotPartOfShortRow", "AA", std::nullopt},
-                    SearchCase{"HighBytesPastTheKey", "\xC0\xC8\xCC\xD2\xD9x", 6},
-                    SearchCase{"LastRowWithoutLineEnd", "z", 7},
+                    SearchCase{"HighBytesPastTheFirstKey", "\xC0\xC8\xCC\xD2\xD9x", 6},
+                    SearchCase{"HighBytesInBothKeys", "\xC0\xC8\xCC\xD2\xD9\xC0\xC8\xCC\xD2", 10},
+                    SearchCase{"LastRowWithoutLineEnd", "z", 11},
                     SearchCase{"LastRowShorterThanText", "ZZ", std::nullopt}),
     CaseName{});
 
