@@ -4,6 +4,7 @@
 // ratios and exits with 1 when a target is missed.
 //   ziplo_bench [--fixtures=DIR] [Google Benchmark flags]
 #include "StreetTable.h"
+#include "tables/CaseFold.h"
 #include "tables/PrefixSearch.h"
 #include "tables/RowStore.h"
 
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -121,20 +123,31 @@ void StoreLoad(benchmark::State& state, const std::string& path) {
 
 // ---- search --------------------------------------------------------------------------------
 
-// The worst miss: the name most rows carry, then a letter that no row continues it with. Every
-// row that begins like it ("SAN MARCO ...", and the far bigger "SAN ..." group too) passes the
-// first test and has to be compared further, and still no row begins with the text.
+// The worst miss: of the biggest group of rows that share their first four letters, the name
+// most rows carry, then a letter that no row continues it with. The whole group passes the
+// first test of the search and the rows of that name pass the next ones, and still no row
+// begins with the text.
 std::string MissText(const RowStore& rows) {
+    std::map<std::string, std::size_t> groups;
     std::map<std::string, std::size_t> names;
+    auto head = [](std::string_view row) {
+        std::string h(row.substr(0, 4));
+        for (char& c : h) {
+            c = static_cast<char>(FoldCp1252(c));
+        }
+        return h;
+    };
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         const std::string_view row = rows.Row(i);
+        ++groups[head(row)];
         ++names[std::string(row.substr(0, row.find(" (")))];
     }
     std::string text = "ZZZZ";
-    std::size_t most = 0;
+    std::pair<std::size_t, std::size_t> worst{0, 0};
     for (const auto& [name, count] : names) {
-        if (count > most) {
-            most = count;
+        const std::pair<std::size_t, std::size_t> weight{groups[head(name)], count};
+        if (weight > worst) {
+            worst = weight;
             text = name;
         }
     }
@@ -230,12 +243,15 @@ void PeakMemory(benchmark::State& state, const std::string& path) {
 
 // ---- reporting -----------------------------------------------------------------------------
 
+// The ratios use CPU time: the machine is shared, and time spent waiting while other processes
+// run is not the code's. The table shows wall time beside it.
 struct Result {
     double cpuSeconds = 0;
     std::map<std::string, double> counters;
 };
 std::map<std::string, Result> g_results;
 std::map<std::string, std::size_t> g_order; // benchmark name -> place in the table
+int g_errors = 0;
 
 // Shows one line per benchmark, the median of its repetitions, in the order they were
 // registered (repetitions run interleaved at random), and keeps the medians for the ratios.
@@ -256,6 +272,7 @@ public:
             m_shown.back().run_name.repetitions.clear();
             m_shown.back().run_name.time_type.clear();
             if (run.error_occurred) {
+                ++g_errors;
                 continue;
             }
             Result& r = g_results[run.run_name.function_name];
@@ -339,8 +356,9 @@ bool Summarise() {
     // window; they are not measured yet.
     line += " view_switch/store_load=not_measured view_keystroke_ms=not_measured";
     line += " missed=" + (missed.empty() ? std::string("none") : missed);
+    line += " errors=" + std::to_string(g_errors);
     std::printf("%s\n", line.c_str());
-    return missed.empty();
+    return missed.empty() && g_errors == 0;
 }
 
 // A directory for the fixtures: the one given, or a fresh one removed at the end.
@@ -410,6 +428,10 @@ int main(int argc, char** argv) {
             auto store = std::make_unique<RowStore>();
             store->LoadFromFile(path);
             texts[rows] = {MissText(*store), LateHitText(*store)};
+            std::fprintf(stderr,
+                         "%zu rows: %ju bytes, search_miss \"%s\", search_hit_late \"%s\"\n", rows,
+                         static_cast<std::uintmax_t>(std::filesystem::file_size(path)),
+                         texts[rows].first.c_str(), texts[rows].second.c_str());
             stores[rows] = std::move(store);
         }
         for (const std::size_t rows : Sizes) {
