@@ -19,7 +19,7 @@
 #include <string>
 
 #ifndef ZIPLO_CONTACT_EMAIL
-#define ZIPLO_CONTACT_EMAIL "norva@example.org"
+#define ZIPLO_CONTACT_EMAIL "info@example.org"
 #endif
 
 const char* ContactEmail() {
@@ -144,9 +144,12 @@ void TAboutForm::BuildLayout() {
     UrlLabel2->SetURL(std::string("mailto:") + ContactEmail());
     UrlLabel2->setToolTip(FromAnsi("Clicca qui per spedire una email"));
     UrlLabel2->setCursor(Qt::ArrowCursor);
-    // A longer address than the designed one widens the panel about the centre, within the
-    // bevels, rather than cutting the address off.
-    const int panelWidth = std::clamp(44 + UrlLabel2->width() + 44, 185, ClientWidth - 2 * 10);
+    // An address too long for the designed panel widens it about the centre, within the
+    // bevels, rather than being cut off.
+    int panelWidth = 185;
+    if (UrlLabel2->x() + UrlLabel2->width() > panelWidth) {
+        panelWidth = std::min(2 * UrlLabel2->x() + UrlLabel2->width(), ClientWidth - 2 * 10);
+    }
     Panel1->setGeometry((ClientWidth - panelWidth) / 2, 284, panelWidth, 16);
 
     SystemInfo1 = new TSystemInfo(this);
