@@ -4,8 +4,10 @@
 #include "Splash1.h"
 #include "platform/AnsiText.h"
 #include "platform/ClockFace.h"
+#include "platform/ColorDialog.h"
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
+#include "platform/FontDialog.h"
 #include "platform/Header.h"
 #include "platform/RzLabel.h"
 #include "platform/Services.h"
@@ -245,6 +247,8 @@ void TCapForm::BuildLayout() {
     SB2->setEnabled(false);
 
     Panel1 = new QWidget(client);
+    // Panel1 takes whatever is left below Panel2, down to nothing (its contents are clipped).
+    Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     auto* listLayout = new QVBoxLayout(Panel1);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
@@ -277,6 +281,11 @@ void TCapForm::BuildLayout() {
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
 
+    FontDialog1 = new TFontDialog(this);
+    FontDialog1->MinFontSize = 0;
+    FontDialog1->MaxFontSize = 10;
+    ColorDialog1 = new TColorDialog(this);
+
     setTabOrder(CAPLB, Ed1);
     setTabOrder(Ed1, CB1);
     setTabOrder(CB1, l0);
@@ -302,6 +311,7 @@ void TCapForm::BindEvents() {
     connect(SB2, &QToolButton::clicked, this, Guarded([this] { SB2Click(); }));
     connect(SpeedButton1, &QToolButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
     connect(Font1, &QAction::triggered, this, Guarded([this] { Font1Click(); }));
+    FontDialog1->OnApply = [this](QWidget* wnd) { RunGuarded([&] { FontDialog1Apply(wnd); }); };
     connect(Coloresfondo1, &QAction::triggered, this, Guarded([this] { Coloresfondo1Click(); }));
     connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
     connect(Esci1, &QAction::triggered, this, Guarded([this] { Esci1Click(); }));

@@ -22,7 +22,9 @@ class QFrame;
 class QMenu;
 class QTimer;
 class QToolButton;
+class TColorDialog;
 class TEdit;
+class TFontDialog;
 class THeader;
 class TImage;
 class TLabel;
@@ -68,6 +70,8 @@ public:
     QAction* Font1;
     QAction* Coloresfondo1;
     QTimer* Timer1;
+    TFontDialog* FontDialog1;
+    TColorDialog* ColorDialog1;
 
     // The grown (1) or shrunk (0) state of the window.
     int Tag = 0;
@@ -87,6 +91,8 @@ public:
     void SB2Click();
     void SpeedButton1Click();
     void Font1Click();
+    // Wnd: the dialog's window (not used).
+    void FontDialog1Apply(QWidget* Wnd);
     void Coloresfondo1Click();
     void Timer1Timer();
     void Esci1Click();
