@@ -78,6 +78,20 @@ void SetSections(THeader* header, const std::array<const char*, ColumnCount>& ca
     }
 }
 
+// The beginning of a field that reaches past a cell of the given width: a field of millions of
+// characters (a table without line ends is one row) is neither converted nor laid out whole.
+QString VisiblePart(std::string_view field, const QFontMetrics& metrics, int width) {
+    std::size_t n = static_cast<std::size_t>(std::max(width, 0)) + 16;
+    while (n < field.size()) {
+        QString part = FromAnsi(field.substr(0, n));
+        if (metrics.horizontalAdvance(part) > width) {
+            return part;
+        }
+        n *= 2;
+    }
+    return FromAnsi(field);
+}
+
 TWindowState ToWindowState(Qt::WindowStates states) {
     if (states & Qt::WindowMinimized) {
         return TWindowState::wsMinimized;
@@ -503,7 +517,7 @@ void TCapForm::CAPLBDrawItem(ListCanvas& canvas, int index, const QRect& rect, b
             p.setClipRect(cell);
             p.setPen(canvas.TextColor);
             p.drawText(left + 3, textTop + metrics.ascent(),
-                       FromAnsi(texts[static_cast<std::size_t>(column)]));
+                       VisiblePart(texts[static_cast<std::size_t>(column)], metrics, right - left));
             p.restore();
         }
         p.setPen(silver);
