@@ -19,7 +19,10 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(const std::string& text) {
-    const QString value = FromAnsi(text);
+    // The box keeps no more than maxLength() characters; converting the rest of a huge field
+    // would only cost memory, and comparing the kept part raises no change for the same text.
+    const QString value =
+        FromAnsi(std::string_view(text).substr(0, static_cast<std::size_t>(maxLength())));
     if (value != QLineEdit::text()) {
         setText(value);
     }
