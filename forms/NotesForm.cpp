@@ -168,9 +168,10 @@ void TNotesForm::CentreOnScreen() {
 }
 
 void TNotesForm::closeEvent(QCloseEvent* event) {
-    // A closed notes window is only hidden.
+    // Closing only hides the window (it is never deleted on close). The close is accepted, not
+    // refused: newer Qt cancels the program's quit when a window refuses to close.
     hide();
-    event->ignore();
+    event->accept();
 }
 
 void TNotesForm::keyPressEvent(QKeyEvent* event) {

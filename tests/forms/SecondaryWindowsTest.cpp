@@ -491,7 +491,7 @@ TEST_P(EachNotesWindow, HidingKeepsScrollPositionAndSelection) {
     EXPECT_EQ(bar->value(), bar->maximum());
 
     // The close box hides the window without destroying it.
-    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.close());
     EXPECT_FALSE(w.isVisible());
     ChooseItem();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -539,6 +539,26 @@ TEST_F(NotesWindows, BothAndTheMainWindowCanBeOpenAtOnce) {
     m_form->NotesullusodelCAP1->trigger();
     EXPECT_TRUE(QTest::qWaitForWindowActive(Form1));
     EXPECT_TRUE(Form2->isVisible());
+}
+
+// Closing the main window ends the run even while notes windows are shown or were shown.
+TEST_F(NotesWindows, DoNotKeepTheProgramRunning) {
+    m_form->NotesullusodelCAP1->trigger();
+    m_form->Note1->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    Form2->BitBtn1->click();
+    bool stuck = false;
+    QTimer::singleShot(0, m_form.get(), [this] { m_form->close(); });
+    // Only a guard against a hang: a refused quit would leave the loop running.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &guard, [&] {
+        stuck = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(stuck);
 }
 
 // The next non-empty line after a given one.
