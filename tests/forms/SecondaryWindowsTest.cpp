@@ -20,11 +20,17 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace {
 using Strings = std::vector<std::string>;
@@ -294,6 +300,20 @@ TEST_F(AboutWindow, DraggingTheSurfaceMovesItButNotTheLinkOrButton) {
     Start().InformazionisuZIPLO1->trigger();
     EXPECT_EQ(m_shown.size(), 1u);
 }
+
+#ifndef _WIN32
+// Without a reader put in, the name is the account's full name: the password database's
+// comment field up to its first comma.
+TEST(SystemInfo, ReadsTheAccountsFullName) {
+    std::string expected;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_gecos) {
+        expected = entry->pw_gecos;
+        expected.resize(std::min(expected.find(','), expected.size()));
+    }
+    const TSystemInfo info(nullptr);
+    EXPECT_EQ(FromAnsi(info.RegUserName()), QString::fromLocal8Bit(expected.c_str()));
+}
+#endif
 
 // A link label on its own, clicked with the mouse.
 struct LinkCase {
