@@ -142,15 +142,16 @@ public:
     QSize IntendedOuter() const { return m_outer; }
 
 private:
-    // The system's own limit: no window larger than the whole desktop (a garbled record must
-    // not ask for a window of millions of pixels).
+    // The system's own limits: no window larger than the whole desktop, and none below zero
+    // (a garbled record must not ask for a window of millions of pixels, nor overflow the
+    // frame arithmetic on its way to the minimum tracking size).
     int ClampOuter(int value, bool horizontal) const {
         int limit = 16384;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect desk = screen->virtualGeometry();
             limit = std::max(horizontal ? desk.width() : desk.height(), 1) + 64;
         }
-        return std::min(value, limit);
+        return std::clamp(value, 0, limit);
     }
 
     TCapForm& m_form;
