@@ -1,12 +1,16 @@
 // The table benchmarks: loading and searching street tables of 10,000 to 1,000,000 rows,
-// each loader measured against the floor of reading the file and counting its lines, and the
-// resident memory of a process that holds the largest table. Ends with one summary line of
-// ratios and exits with 1 when a target is missed.
+// each loader measured against the floor of reading the file and counting its lines, the
+// resident memory of a process that holds the largest table and, when the window is built,
+// the lookup window switching to that table and answering a key. Ends with one summary line
+// of ratios and exits with 1 when a target is missed.
 //   ziplo_bench [--fixtures=DIR] [Google Benchmark flags]
 #include "StreetTable.h"
 #include "tables/CaseFold.h"
 #include "tables/PrefixSearch.h"
 #include "tables/RowStore.h"
+#ifdef ZIPLO_BENCH_VIEW
+#include "ViewBench.h"
+#endif
 
 #include <QByteArray>
 #include <QFile>
@@ -47,6 +51,9 @@ constexpr double MaxStoreOverFloor = 1.5;
 constexpr double MinNaiveOverStore = 3.0;
 constexpr double MaxMissOverFloor = 0.05;
 constexpr double MaxBytesPerRowOverFile = 16.0;
+constexpr double MaxSwitchOverStore = 1.3;
+// One frame at 60 Hz.
+constexpr double MaxKeystrokeMs = 16.0;
 
 std::string FixturePath(const std::filesystem::path& dir, std::size_t rows) {
     return (dir / ("streets-" + std::to_string(rows) + ".txt")).string();
@@ -323,6 +330,10 @@ bool Summarise() {
     };
     const auto floor = Seconds("floor_load");
     const auto store = Seconds("store_load");
+    std::optional<double> keystrokeMs;
+    if (const auto keystroke = Seconds("view_keystroke")) {
+        keystrokeMs = *keystroke * 1e3;
+    }
     std::optional<double> memory;
     const auto mem = g_results.find("peak_memory/" + std::to_string(TargetRows));
     if (mem != g_results.end() && mem->second.counters.count("over_file_per_row")) {
@@ -336,6 +347,10 @@ bool Summarise() {
          true},
         {"search_hit_late/floor_load", ratio(Seconds("search_hit_late"), floor), 0, true, false},
         {"memory_over_file_per_row", memory, MaxBytesPerRowOverFile, true, true},
+        // Not measured (no window built): neither met nor missed.
+        {"view_switch/store_load", ratio(Seconds("view_switch"), store), MaxSwitchOverStore, true,
+         true},
+        {"view_keystroke_ms", keystrokeMs, MaxKeystrokeMs, true, true},
     };
     std::string line = "summary:";
     std::string missed;
@@ -350,11 +365,6 @@ bool Summarise() {
         }
         line += " " + f.name + "=" + value;
     }
-    // view_switch (CB1Change to the 1,000,000-row table until its first screen is painted,
-    // target <= 1.3 x store_load) and view_keystroke (one character typed into Ed1 until the
-    // selected row is painted and the detail fields are filled, target <= 16 ms) need the main
-    // window; they are not measured yet.
-    line += " view_switch/store_load=not_measured view_keystroke_ms=not_measured";
     line += " missed=" + (missed.empty() ? std::string("none") : missed);
     line += " errors=" + std::to_string(g_errors);
     std::printf("%s\n", line.c_str());
@@ -366,7 +376,8 @@ class FixtureDir {
 public:
     explicit FixtureDir(std::string given) {
         if (!given.empty()) {
-            m_path = given;
+            // The window makes its program directory current; the fixtures stay where they are.
+            m_path = std::filesystem::absolute(given);
             return;
         }
         const char* tmp = std::getenv("TMPDIR");
@@ -454,9 +465,15 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("search_hit_late" + n).c_str(), Search, std::cref(store),
                                          texts[rows].second, true)
                 ->Unit(benchmark::kMillisecond);
-            // view_switch and view_keystroke go here once the main window can be driven
-            // headless; Summarise() reports them as not measured until then.
         }
+#ifdef ZIPLO_BENCH_VIEW
+        // The window switches to the largest table and types the end of its late hit.
+        ViewBenchmarks view(dir.Path(), FixturePath(dir.Path(), TargetRows), TargetRows,
+                            texts[TargetRows].second);
+        for (const std::string& name : view.Register()) {
+            g_order.emplace(name, g_order.size());
+        }
+#endif
         g_order.emplace("peak_memory/" + std::to_string(TargetRows), g_order.size());
         benchmark::RegisterBenchmark(("peak_memory/" + std::to_string(TargetRows)).c_str(),
                                      PeakMemory, FixturePath(dir.Path(), TargetRows))
