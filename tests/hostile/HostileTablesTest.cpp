@@ -232,6 +232,9 @@ struct LineEndCase {
     const char* name;
     const char* lineEnd;
 };
+void PrintTo(const LineEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ManyEmptyLines : public HostileTables, public testing::WithParamInterface<LineEndCase> {};
 
@@ -277,6 +280,9 @@ struct VanishCase {
     const char* name;
     bool directory;
 };
+void PrintTo(const VanishCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VanishingTable : public HostileTables, public testing::WithParamInterface<VanishCase> {};
 
