@@ -575,26 +575,22 @@ void TCapForm::SB2Click() {
 }
 
 void TCapForm::Timer1Timer() {
-    switch (RzLabel1->Tag) {
-    case 1:
-        RzLabel1->Tag = 2;
-        RzLabel1->SetTextStyle(TTextStyle::tsNone);
-        break;
-    case 2:
-        RzLabel1->Tag = 3;
-        RzLabel1->SetTextStyle(TTextStyle::tsRaised);
-        break;
-    case 3:
-        RzLabel1->Tag = 4;
-        RzLabel1->SetTextStyle(TTextStyle::tsNone);
-        break;
-    case 4:
-        RzLabel1->Tag = 1;
-        RzLabel1->SetTextStyle(TTextStyle::tsRecessed);
-        break;
-    default:
-        break;
+    // Step by step: raised, flat, recessed, flat; a Tag outside 1 to 4 stops the cycle.
+    struct Step {
+        int Next;
+        TTextStyle Style;
+    };
+    static constexpr std::array<Step, 4> Cycle{{{2, TTextStyle::tsNone},
+                                                {3, TTextStyle::tsRaised},
+                                                {4, TTextStyle::tsNone},
+                                                {1, TTextStyle::tsRecessed}}};
+    const int tag = RzLabel1->Tag;
+    if (tag < 1 || tag > static_cast<int>(Cycle.size())) {
+        return;
     }
+    const Step& step = Cycle[static_cast<std::size_t>(tag - 1)];
+    RzLabel1->Tag = step.Next;
+    RzLabel1->SetTextStyle(step.Style);
 }
 
 void TCapForm::Esci1Click() {

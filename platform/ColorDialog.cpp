@@ -1,5 +1,7 @@
 #include "ColorDialog.h"
 
+#include "Controls.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -106,13 +108,7 @@ TColorDialog::TColorDialog(QWidget* owner) : QObject(owner), m_owner(owner) {
 
 bool TColorDialog::Execute() {
     TColorDialogWindow window(m_owner, Color);
-    window.setResult(QDialog::Rejected);
-    if (Runner) {
-        Runner(window);
-    } else {
-        window.exec();
-    }
-    if (window.result() != QDialog::Accepted) {
+    if (!RunDialog(window, Runner ? std::function<void()>([&] { Runner(window); }) : nullptr)) {
         return false;
     }
     Color = window.CurrentColor();

@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "Services.h"
 
+#include <QDialog>
 #include <QMouseEvent>
 #include <QPalette>
 
@@ -114,4 +115,14 @@ void TLabel::Place() {
     }
     adjustSize();
     move(m_anchor == RightEdge ? m_x - width() : m_x, y());
+}
+
+bool RunDialog(QDialog& dialog, const std::function<void()>& runner) {
+    dialog.setResult(QDialog::Rejected);
+    if (runner) {
+        runner();
+    } else {
+        dialog.exec();
+    }
+    return dialog.result() == QDialog::Accepted;
 }

@@ -81,5 +81,10 @@ protected:
 QLabel* MakeLabel(QWidget* parent, const std::string& caption, int left, int top, const QFont& font,
                   TColor color, Qt::Alignment align = Qt::AlignLeft);
 
+class QDialog;
+// Shows a dialog modally, or hands it to a test's runner instead; true when it ended with OK.
+// A dialog that never ends with OK counts as cancelled.
+bool RunDialog(QDialog& dialog, const std::function<void()>& runner);
+
 // Sets a widget's background to a colour.
 void SetBackground(QWidget* widget, TColor color);

@@ -1,6 +1,7 @@
 #include "FontDialog.h"
 
 #include "AnsiText.h"
+#include "Controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -206,13 +207,7 @@ bool TFontDialog::Execute() {
             OnApply(&window);
         }
     };
-    window.setResult(QDialog::Rejected);
-    if (Runner) {
-        Runner(window);
-    } else {
-        window.exec();
-    }
-    if (window.result() != QDialog::Accepted) {
+    if (!RunDialog(window, Runner ? std::function<void()>([&] { Runner(window); }) : nullptr)) {
         return false;
     }
     m_font.Assign(window.ChosenFont());
