@@ -124,8 +124,10 @@ public:
     }
     int Top() const override { return m_form.frameGeometry().top(); }
     int Left() const override { return m_form.frameGeometry().left(); }
-    int Width() const override { return m_form.frameGeometry().width(); }
-    int Height() const override { return m_form.frameGeometry().height(); }
+    // Sizes come from frameSize(): at a position near the ends of the int range the frame
+    // rectangle's right or bottom edge overflows, and width() taken from it would too.
+    int Width() const override { return m_form.frameSize().width(); }
+    int Height() const override { return m_form.frameSize().height(); }
     void SetTop(int top) override { m_form.move(m_form.frameGeometry().left(), top); }
     void SetLeft(int left) override { m_form.move(left, m_form.frameGeometry().top()); }
     void SetWidth(int width) override {
@@ -137,7 +139,7 @@ public:
         m_form.resize(m_form.width(), m_outer.height() - FrameExtra().height());
     }
 
-    QSize FrameExtra() const { return m_form.frameGeometry().size() - m_form.size(); }
+    QSize FrameExtra() const { return m_form.frameSize() - m_form.size(); }
     // The outer size given before the window was first shown.
     QSize IntendedOuter() const { return m_outer; }
 
