@@ -352,12 +352,14 @@ TEST_P(OffScreenPlacement, IsAppliedAsStored) {
     EXPECT_EQ(m_form->frameGeometry().topLeft(), GetParam().topLeft);
     m_form->show();
     QApplication::processEvents();
-    const QRect shown = m_form->frameGeometry();
-    EXPECT_EQ(shown.size(), QSize(500, 351));
+    // Sizes from frameSize(): near the ends of the int range the frame rectangle's far edges
+    // overflow.
+    const QPoint shown = m_form->frameGeometry().topLeft();
+    EXPECT_EQ(m_form->frameSize(), QSize(500, 351));
     Close();
     EXPECT_TRUE(m_errors.empty());
-    ExpectWritten({"Posizione=0 " + std::to_string(shown.top()) + " " +
-                   std::to_string(shown.left()) + " 351 500"});
+    ExpectWritten({"Posizione=0 " + std::to_string(shown.y()) + " " + std::to_string(shown.x()) +
+                   " 351 500"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -398,7 +400,7 @@ TEST_P(AbsurdPlacement, StaysWithinTheDesktopAndSavesWhatItHas) {
     QApplication::processEvents();
     EXPECT_TRUE(m_errors.empty());
     const QRect desk = QGuiApplication::primaryScreen()->virtualGeometry();
-    const QRect frame = f.frameGeometry();
+    const QSize frame = f.frameSize();
     EXPECT_LE(frame.width(), desk.width() + 64);
     EXPECT_LE(frame.height(), desk.height() + 64);
     EXPECT_GE(frame.width(), TCapForm::MinTrackWidth);

@@ -156,12 +156,14 @@ TEST_F(HostileTables, TableWithoutAnyLineEndIsOneHugeRow) {
     EXPECT_EQ(f.CAPLB->ItemIndex(), 0);
     Close();
     EXPECT_TRUE(m_errors.empty());
+    const std::size_t grown = PeakMemory() - before;
 #ifndef ZIPLO_HOSTILE_SANITIZED
     // The table itself and the drawn row's copy of its fields, plus room for the window; no
     // converted copy of the whole row.
-    EXPECT_LT(PeakMemory() - before, 2 * HugeBytes + (std::size_t{120} << 20));
+    EXPECT_LT(grown, 2 * HugeBytes + (std::size_t{120} << 20));
 #else
-    (void)before;
+    // The sanitizers' shadow memory and quarantine outweigh the program's own.
+    static_cast<void>(grown);
 #endif
 }
 
