@@ -32,13 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
-// Under the sanitizers every byte touched costs several times more: the huge table is smaller
-// there, still far beyond any real table and any screen.
-#ifdef ZIPLO_HOSTILE_SANITIZED
-constexpr std::size_t HugeBytes = std::size_t{48} << 20;
-#else
 constexpr std::size_t HugeBytes = std::size_t{200} << 20;
-#endif
 
 const Strings LayoutHeader{"Localit\xE0", "CAP", "Prov.", "Note"};
 const Strings LocalityHeader{"Localit\xE0", "Prov.", "CAP", "Prefisso tel."};
