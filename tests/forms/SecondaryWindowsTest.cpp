@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -210,10 +211,17 @@ TEST_F(AboutWindow, LayoutPlacesEveryControl) {
     for (const Fixed& c :
          {Fixed{form.Image2, {140, 10, 80, 50}}, Fixed{form.Label8, {123, 75, 110, 40}},
           Fixed{form.Bevel2, {10, 135, 340, 3}}, Fixed{form.Bevel3, {10, 219, 340, 3}},
-          Fixed{form.Bevel4, {10, 228, 340, 37}}, Fixed{form.Panel1, {87, 284, 185, 16}},
-          Fixed{form.Bevel1, {10, 342, 340, 3}}, Fixed{form.Button1, {142, 355, 75, 25}}}) {
+          Fixed{form.Bevel4, {10, 228, 340, 37}}, Fixed{form.Bevel1, {10, 342, 340, 3}},
+          Fixed{form.Button1, {142, 355, 75, 25}}}) {
         EXPECT_EQ(c.control->geometry(), c.box) << c.control->metaObject()->className();
     }
+    // The link panel has its designed box unless the build's contact address needs more room;
+    // it then widens about its centre.
+    const QRect link = form.Panel1->geometry();
+    EXPECT_EQ(link.top(), 284);
+    EXPECT_EQ(link.height(), 16);
+    EXPECT_GE(link.width(), 185);
+    EXPECT_LE(std::abs(link.center().x() - QRect(87, 284, 185, 16).center().x()), 1);
     // Left-aligned labels start where designed; centred ones keep the window's middle.
     struct Auto {
         TLabel* label;

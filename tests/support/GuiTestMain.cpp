@@ -1,3 +1,4 @@
+// main() of the GUI test programs: one application object, always headless.
 #include "platform/Application.h"
 
 #include <gtest/gtest.h>
