@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -204,3 +205,129 @@ bool RewriteFile(const std::string& path,
     SyncDirectory(DirectoryOf(target));
     return true;
 }
+
+#else // _WIN32
+
+#include <algorithm>
+#include <string>
+
+#include <windows.h>
+
+namespace {
+class Handle {
+public:
+    explicit Handle(HANDLE h) : m_h(h) {}
+    ~Handle() {
+        if (Valid()) {
+            ::CloseHandle(m_h);
+        }
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE Get() const { return m_h; }
+    bool Valid() const { return m_h != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_h;
+};
+
+bool ReadAll(HANDLE h, std::string& out) {
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(h, buffer, sizeof buffer, &got, nullptr)) {
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        out.append(buffer, got);
+    }
+}
+
+bool WriteAll(HANDLE h, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD put = 0;
+        if (!::WriteFile(h, bytes.data(), chunk, &put, nullptr) || put == 0) {
+            return false;
+        }
+        bytes.remove_prefix(put);
+    }
+    return true;
+}
+
+std::string TempNameFor(const std::string& path) {
+    static std::atomic<std::uint64_t> counter{0};
+    const auto now =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return path + ".tmp-" + std::to_string(::GetCurrentProcessId()) + "-" +
+           std::to_string(now ^ counter++);
+}
+} // namespace
+
+// Paths are in the ANSI code page, as every text of the program.
+std::optional<std::string> ReadRegularFile(const std::string& path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    const DWORD attrs = ::GetFileAttributesA(path.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) {
+        return std::nullopt;
+    }
+    Handle h(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string bytes;
+    if (!h.Valid() || ::GetFileType(h.Get()) != FILE_TYPE_DISK || !ReadAll(h.Get(), bytes)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool RewriteFile(const std::string& path,
+                 const std::function<std::string(std::string_view)>& edit) {
+    if (path.empty() || path.back() == '\\' || path.back() == '/') {
+        return false;
+    }
+    std::string current;
+    const DWORD attrs = ::GetFileAttributesA(path.c_str());
+    const bool exists = attrs != INVALID_FILE_ATTRIBUTES;
+    if (exists) {
+        // A read-only file is refused, never replaced.
+        if (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
+            return false;
+        }
+        Handle h(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!h.Valid() || ::GetFileType(h.Get()) != FILE_TYPE_DISK || !ReadAll(h.Get(), current)) {
+            return false;
+        }
+    } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return false;
+    }
+
+    const std::string bytes = edit(current);
+    const std::string tempPath = TempNameFor(path);
+    {
+        Handle h(::CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!h.Valid()) {
+            return false;
+        }
+        if (!WriteAll(h.Get(), bytes) || !::FlushFileBuffers(h.Get())) {
+            ::DeleteFileA(tempPath.c_str());
+            return false;
+        }
+    }
+    const BOOL replaced =
+        exists ? ::ReplaceFileA(path.c_str(), tempPath.c_str(), nullptr,
+                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+               : ::MoveFileExA(tempPath.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
+    if (!replaced) {
+        ::DeleteFileA(tempPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+#endif
