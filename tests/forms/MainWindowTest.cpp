@@ -44,6 +44,7 @@ TEST_F(MainWindow, StartsEmptyWithoutLocalityTable) {
     EXPECT_EQ(f.CB1->itemText(0), QStringLiteral("Tutti i CAP"));
     EXPECT_EQ(f.CB1->itemText(27), QStringLiteral("Verona"));
     EXPECT_FALSE(f.CB1->isEditable());
+    EXPECT_EQ(f.focusWidget(), f.Ed1);
 }
 
 TEST_F(MainWindow, StartsOnLocalityTableWithoutSwitchingLists) {
