@@ -26,4 +26,3 @@ inline constexpr TColor clBtnHighlight = SystemColorBit | 20;
 // The RGB value of a colour; a system colour gives its current RGB value.
 TColor ColorToRGB(TColor color);
 QColor ToQColor(TColor color);
-TColor FromQColor(const QColor& color);

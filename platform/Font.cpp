@@ -110,13 +110,3 @@ QFont TFont::ToQFont() const {
     f.setStrikeOut(m_strikeOut);
     return f;
 }
-
-TFont TFont::FromQFont(const QFont& font, TColor color) {
-    int px = font.pixelSize();
-    if (px <= 0) {
-        px = MulDivRound(static_cast<int>(std::lround(font.pointSizeF())), ScreenDpi(), 72);
-    }
-    TFont f(ToAnsi(font.family()), px, color);
-    f.SetStyle(font.bold(), font.italic(), font.underline(), font.strikeOut());
-    return f;
-}

@@ -31,8 +31,6 @@ public:
 
     void Assign(const TFont& other);
     QFont ToQFont() const;
-    // Builds a font from what a font dialog hands back.
-    static TFont FromQFont(const QFont& font, TColor color);
 
     // Called after every change (the owning control repaints).
     std::function<void()> OnChange;

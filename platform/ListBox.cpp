@@ -20,7 +20,12 @@ TListBox::TListBox(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(1);
     viewport()->setAutoFillBackground(false);
-    m_font.OnChange = [this] { viewport()->update(); };
+    // The drawing font is made once per change of the list's font, not once per row drawn.
+    m_drawFont = m_font.ToQFont();
+    m_font.OnChange = [this] {
+        m_drawFont = m_font.ToQFont();
+        viewport()->update();
+    };
     UpdateScrollRange();
 }
 
@@ -63,20 +68,21 @@ void TListBox::AfterLoad() {
     viewport()->update();
 }
 
-void TListBox::LoadFromFile(const std::string& name) {
+// Runs a load of the row store; the list is reset and repainted after it, also when it throws.
+template <class Load> void TListBox::Reload(Load&& load) {
     struct Repaint {
         TListBox* list;
         ~Repaint() { list->AfterLoad(); }
     } repaint{this};
-    m_items.LoadFromFile(name);
+    load(m_items);
+}
+
+void TListBox::LoadFromFile(const std::string& name) {
+    Reload([&](RowStore& items) { items.LoadFromFile(name); });
 }
 
 void TListBox::LoadFromBytes(std::string_view bytes) {
-    struct Repaint {
-        TListBox* list;
-        ~Repaint() { list->AfterLoad(); }
-    } repaint{this};
-    m_items.LoadFromBytes(bytes);
+    Reload([&](RowStore& items) { items.LoadFromBytes(bytes); });
 }
 
 void TListBox::Clear() {
@@ -128,7 +134,7 @@ void TListBox::DrawRow(QPainter& painter, int index) {
     const QRect rect = ItemRect(index);
     const bool selected = index == m_itemIndex;
     painter.save();
-    painter.setFont(m_font.ToQFont());
+    painter.setFont(m_drawFont);
     ListCanvas canvas{painter, selected ? ToQColor(clHighlight) : ToQColor(m_color),
                       selected ? ToQColor(clHighlightText) : ToQColor(m_font.Color())};
     painter.setPen(canvas.TextColor);

@@ -81,9 +81,11 @@ private:
     void UserSelect(int index);
     void InvalidateRow(int index);
     void AfterLoad();
+    template <class Load> void Reload(Load&& load);
 
     RowStore m_items;
     TFont m_font;
+    QFont m_drawFont;
     TColor m_color = clWindow;
     int m_itemIndex = -1;
     int m_caretIndex = 0;

@@ -153,7 +153,7 @@ std::string_view LineEndOf(std::string_view text) {
     return DefaultLineEnd;
 }
 
-// What SetIniValue found while walking the file.
+// What a walk of the file found: the key, or where its section ends.
 struct KeySearch {
     bool keyFound = false;
     ParsedLine key;
@@ -194,20 +194,11 @@ KeySearch Search(std::string_view text, std::string_view section, std::string_vi
 
 std::optional<std::string_view> FindIniValue(std::string_view text, std::string_view section,
                                              std::string_view key) {
-    section = CleanName(section);
-    key = CleanName(key);
-    bool inSection = false;
-    LineWalker lines(text);
-    for (Line line{}; lines.Next(line);) {
-        const ParsedLine parsed = Parse(text, line);
-        if (parsed.kind == LineKind::Section) {
-            inSection = EqualIgnoringCase(parsed.name, section);
-        } else if (parsed.kind == LineKind::Key && inSection &&
-                   EqualIgnoringCase(parsed.name, key)) {
-            return StripQuotes(parsed.value);
-        }
+    const KeySearch found = Search(text, CleanName(section), CleanName(key));
+    if (!found.keyFound) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return StripQuotes(found.key.value);
 }
 
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
