@@ -1,6 +1,6 @@
 #include "forms/Main.h"
-#include "forms/Unit1.h"
-#include "forms/Unit2.h"
+#include "forms/MailNotesForm.h"
+#include "forms/UsageNotesForm.h"
 #include "platform/Application.h"
 #include "tables/ProgramDir.h"
 

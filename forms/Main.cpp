@@ -1,7 +1,7 @@
 #include "Main.h"
 
 #include "Pictures.h"
-#include "Splash1.h"
+#include "SplashForm.h"
 #include "platform/AnsiText.h"
 #include "platform/ClockFace.h"
 #include "platform/ColorDialog.h"

@@ -1,8 +1,8 @@
 // The main window's commands that open the About window and the notes windows.
-#include "About1.h"
+#include "AboutForm.h"
+#include "MailNotesForm.h"
 #include "Main.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "UsageNotesForm.h"
 
 #include <memory>
 

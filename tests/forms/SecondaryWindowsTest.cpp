@@ -1,10 +1,10 @@
 #include "CaseName.h"
 #include "FormFixture.h"
-#include "forms/About1.h"
+#include "forms/AboutForm.h"
+#include "forms/MailNotesForm.h"
 #include "forms/SystemInfo.h"
-#include "forms/Unit1.h"
-#include "forms/Unit2.h"
 #include "forms/UrlLabel.h"
+#include "forms/UsageNotesForm.h"
 #include "platform/AnsiText.h"
 #include "platform/Controls.h"
 
@@ -21,10 +21,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <cstdlib>
 #include <string>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "UsageNotesForm.h"
 
 TForm1* Form1 = nullptr;
 

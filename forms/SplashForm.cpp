@@ -1,4 +1,4 @@
-#include "Splash1.h"
+#include "SplashForm.h"
 
 #include "Pictures.h"
 #include "platform/ClockFace.h"

@@ -1,4 +1,4 @@
-#include "About1.h"
+#include "AboutForm.h"
 
 #include "Pictures.h"
 #include "SystemInfo.h"
