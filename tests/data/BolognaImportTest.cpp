@@ -1,5 +1,7 @@
 // Imports the real house-number register of Bologna (40,235 house numbers) when the shared
-// data folder is present, and checks streets looked up by hand in the CSV.
+// data folder is present, checks streets looked up by hand in the CSV, and that the table the
+// repository ships is what today's importer makes. The shipped table is checked beside the
+// program always.
 #include "TempDir.h"
 
 #include "Cp1252Text.h"
@@ -149,6 +151,14 @@ TEST_F(BolognaImportTest, RowsComposeTheAddressAsWritten) {
     }
 }
 
+TEST_F(BolognaImportTest, CommittedTableIsWhatTheImporterMakes) {
+    const std::string committed =
+        ReadWholeFile(std::string(ZIPLO_SOURCE_DATA_DIR) + "/bologna.txt");
+    EXPECT_TRUE(ReadWholeFile(s_dir->File("bologna.txt")) == committed)
+        << "data/bologna.txt is out of date: run ziplo-import-streets --out data Bologna "
+        << BolognaCsv().string();
+}
+
 TEST_F(BolognaImportTest, RowsAreSortedAndWellFormed) {
     const std::string bytes = ReadWholeFile(s_dir->File("bologna.txt"));
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
@@ -164,6 +174,22 @@ TEST_F(BolognaImportTest, RowsAreSortedAndWellFormed) {
             EXPECT_TRUE(order < 0 || (order == 0 && before.Cap < f.Cap)) << i;
         }
     }
+}
+
+TEST(ShippedBolognaTableTest, LiesBesideTheProgramWithItsNotice) {
+    const std::filesystem::path program = ZIPLO_PROGRAM_DIR;
+    const std::filesystem::path source = ZIPLO_SOURCE_DATA_DIR;
+    ASSERT_TRUE(std::filesystem::is_regular_file(program / "bologna.txt"));
+    EXPECT_TRUE(ReadWholeFile((program / "bologna.txt").string()) ==
+                ReadWholeFile((source / "bologna.txt").string()));
+    EXPECT_THAT(ReadWholeFile((program / "bologna-NOTICE.md").string()),
+                HasSubstr("Comune di Bologna"));
+    RowStore rows;
+    rows.LoadFromFile((program / "bologna.txt").string());
+    EXPECT_EQ(rows.Count(), 1809u);
+    const std::optional<std::size_t> row = FindRowByPrefix(rows, "INDIPENDENZA (VIA DELL')");
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(SplitRow(rows.Row(*row)).Cap, "40121");
 }
 
 } // namespace
