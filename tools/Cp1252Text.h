@@ -4,10 +4,18 @@
 #include <string>
 #include <string_view>
 
-enum class TextEncoding { Utf8, Cp1252 };
+enum class TextEncoding { Utf8, Cp1252, Utf16Le, Utf16Be };
 
-// UTF-8 when the bytes are well-formed UTF-8 (plain ASCII included), cp1252 otherwise.
+// UTF-16 when the bytes start with its byte-order mark (FF FE little-endian, FE FF big-endian);
+// else UTF-8 when they are well-formed UTF-8 (plain ASCII included), cp1252 otherwise.
 TextEncoding DetectEncoding(std::string_view bytes);
+
+// The encoding's usual name: "UTF-8", "cp1252", "UTF-16LE", "UTF-16BE".
+std::string_view EncodingName(TextEncoding encoding);
+
+// UTF-16 text to UTF-8, a leading byte-order mark dropped. An unpaired surrogate or an odd last
+// byte becomes U+FFFD, which the cp1252 conversion then writes as "?" and counts.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
 
 struct Cp1252Text {
     std::string Bytes;

@@ -174,6 +174,34 @@ std::string Tidy(std::string_view text, bool upper) {
     return out;
 }
 
+// A name's own parenthesised parts become parts after a dash ("ROMA (TRATTO PEDONALE)" gives
+// "ROMA - TRATTO PEDONALE"): in the row, the first "(" has to open the designation.
+std::string WithoutParentheses(const std::string& text) {
+    if (text.find_first_of("()") == std::string::npos) {
+        return text;
+    }
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("()", start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string_view part = std::string_view(text).substr(start, end - start);
+        while (!part.empty() && part.front() == ' ') {
+            part.remove_prefix(1);
+        }
+        while (!part.empty() && part.back() == ' ') {
+            part.remove_suffix(1);
+        }
+        if (!part.empty()) {
+            out.append(out.empty() ? "" : " - ").append(part);
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
 // Longest spelling that starts text as a whole word (a spelling ending in "." or "'" may be
 // followed by the name at once); its length in *length.
 const Spelling* FindDesignation(std::string_view text, std::size_t* length) {
@@ -399,9 +427,8 @@ Columns FindColumns(const std::vector<std::string>& header, ImportReport& report
     return c;
 }
 
-bool IsFiveDigitCap(std::string_view cap) {
-    return cap.size() == 5 &&
-           std::all_of(cap.begin(), cap.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+bool AllDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
 // ---- folding -------------------------------------------------------------------------------
@@ -487,19 +514,19 @@ StreetName SplitStreetName(std::string_view fullName) {
     std::size_t length = 0;
     const Spelling* spelling = FindDesignation(text, &length);
     if (spelling == nullptr) {
-        return {text, {}};
+        return {WithoutParentheses(text), {}};
     }
     std::string_view rest = SkipSpaces(std::string_view(text).substr(length));
     if (rest.empty()) {
-        return {text, {}};
+        return {WithoutParentheses(text), {}};
     }
     std::string designation(spelling->Designation);
     TakeArticle(designation, rest);
-    return {std::string(rest), designation};
+    return {WithoutParentheses(std::string(rest)), designation};
 }
 
 StreetName JoinStreetName(std::string_view designation, std::string_view name) {
-    std::string dug = Tidy(designation, true);
+    std::string dug = WithoutParentheses(Tidy(designation, true));
     const std::string duf = Tidy(name, true);
     if (dug.empty()) {
         return SplitStreetName(duf);
@@ -513,7 +540,7 @@ StreetName JoinStreetName(std::string_view designation, std::string_view name) {
     }
     std::string_view rest = duf;
     TakeArticle(dug, rest);
-    return {std::string(rest), dug};
+    return {WithoutParentheses(std::string(rest)), dug};
 }
 
 std::string PlaceText(const StreetName& street) {
@@ -541,13 +568,25 @@ ImportResult ImportStreets(std::string_view csvBytes, std::string_view province)
     ImportResult result;
     ImportReport& report = result.Report;
     std::string text;
-    report.Utf8 = DetectEncoding(csvBytes) == TextEncoding::Utf8;
-    if (report.Utf8) {
-        Cp1252Text converted = Utf8ToCp1252(csvBytes);
+    report.Encoding = DetectEncoding(csvBytes);
+    report.Utf8 = report.Encoding == TextEncoding::Utf8;
+    if (report.Encoding == TextEncoding::Utf8 || report.Encoding == TextEncoding::Cp1252) {
+        if (csvBytes.find('\0') != std::string_view::npos) {
+            throw ImportError("the file holds NUL bytes: it looks like UTF-16 without a "
+                              "byte-order mark, which cannot be told apart safely; save it as "
+                              "UTF-8, or as UTF-16 with its byte-order mark");
+        }
+    }
+    if (report.Encoding == TextEncoding::Cp1252) {
+        text = csvBytes;
+    } else {
+        const std::string utf16 =
+            report.Encoding == TextEncoding::Utf8
+                ? std::string()
+                : Utf16ToUtf8(csvBytes, report.Encoding == TextEncoding::Utf16Be);
+        Cp1252Text converted = Utf8ToCp1252(report.Utf8 ? csvBytes : std::string_view(utf16));
         text = std::move(converted.Bytes);
         report.Approximated = converted.Approximated;
-    } else {
-        text = csvBytes;
     }
     if (Tidy(text, false).empty()) {
         throw ImportError("the file is empty");
@@ -582,8 +621,18 @@ ImportResult ImportStreets(std::string_view csvBytes, std::string_view province)
             ++report.SkippedShort;
             continue;
         }
-        const std::string cap = Tidy(field(columns.Cap), false);
-        if (!IsFiveDigitCap(cap)) {
+        std::string cap = Tidy(field(columns.Cap), false);
+        bool padded = false;
+        if (!AllDigits(cap) || cap.size() < 3 || cap.size() > 5) {
+            ++report.SkippedNoCap;
+            continue;
+        }
+        if (cap.size() < 5) {
+            // A spreadsheet that took the CAP for a number dropped its leading zeros.
+            cap.insert(0, 5 - cap.size(), '0');
+            padded = true;
+        }
+        if (cap == "00000") {
             ++report.SkippedNoCap;
             continue;
         }
@@ -604,6 +653,7 @@ ImportResult ImportStreets(std::string_view csvBytes, std::string_view province)
             ++report.SkippedNoName;
             continue;
         }
+        report.PaddedCaps += padded ? 1 : 0;
         Street& street = streets[known->second];
         AddDistrict(street.Caps[cap], Tidy(field(columns.District), false));
         if (const auto number = HouseNumber(field(columns.Number))) {
@@ -720,14 +770,18 @@ int RunImportStreets(const std::vector<std::string>& args, const std::filesystem
 
         const ImportReport& r = result.Report;
         const std::size_t skipped = r.SkippedNoCap + r.SkippedNoName + r.SkippedShort;
-        out << "read " << csvPath.string() << " (" << (r.Utf8 ? "UTF-8" : "cp1252")
-            << ", separator \"" << r.Separator << "\"; " << Joined(r.ColumnsUsed) << ")\n"
+        out << "read " << csvPath.string() << " (" << EncodingName(r.Encoding) << ", separator \""
+            << r.Separator << "\"; " << Joined(r.ColumnsUsed) << ")\n"
             << "rows read: " << r.RowsRead << "\n"
             << "streets written: " << r.Streets << " in " << r.TableRows
             << " rows (one per street and CAP) to " << target.string() << "\n"
             << "rows skipped: " << skipped << " (without a five-digit CAP: " << r.SkippedNoCap
             << ", without a street name: " << r.SkippedNoName
             << ", with too few fields: " << r.SkippedShort << ")\n";
+        if (r.PaddedCaps > 0) {
+            out << "CAPs of three or four digits given their leading zeros: " << r.PaddedCaps
+                << "\n";
+        }
         if (r.Approximated > 0) {
             out << "characters written in their nearest cp1252 form: " << r.Approximated << "\n";
         }

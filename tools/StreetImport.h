@@ -8,6 +8,8 @@
 // into one row per street and CAP. A street in one CAP gets its district as the note; a street
 // spread over several CAPs gets, for each CAP, the odd and even house-number runs it covers.
 
+#include "Cp1252Text.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
@@ -56,13 +58,15 @@ std::string HouseNumberNote(const std::vector<std::pair<int, std::string>>& numb
                             std::string_view cap);
 
 struct ImportReport {
-    bool Utf8 = false;
+    TextEncoding Encoding = TextEncoding::Cp1252;
+    bool Utf8 = false; // Encoding is UTF-8
     char Separator = ';';
     std::vector<std::string> ColumnsUsed; // "street name: DENOMINAZIONE", ...
     std::size_t RowsRead = 0;             // records after the header
     std::size_t Streets = 0;              // distinct street names written
     std::size_t TableRows = 0;            // rows written: one per street and CAP
-    std::size_t SkippedNoCap = 0;         // no five-digit CAP
+    std::size_t SkippedNoCap = 0;         // no CAP of five digits, nor of three or four
+    std::size_t PaddedCaps = 0;           // CAPs of three or four digits given their zeros
     std::size_t SkippedNoName = 0;        // empty street name
     std::size_t SkippedShort = 0;         // too few fields for the name or the CAP
     std::size_t Approximated = 0;         // characters written in their nearest cp1252 form

@@ -87,6 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "ANGELO CUSTODE", "VIA DELL'", "VIA DELL'ANGELO CUSTODE"},
         NameCase{"SpaceAfterElision", "VIA DELL' ORO", "ORO", "VIA DELL'", "VIA DELL'ORO"},
         NameCase{"AccentedLetterUpperCased", "via forl\xEC", "FORL\xCC", "VIA", "VIA FORL\xCC"},
+        NameCase{"OwnParenthesesAfterTheName", "VIA ROMA (TRATTO PEDONALE)",
+                 "ROMA - TRATTO PEDONALE", "VIA", "VIA ROMA - TRATTO PEDONALE"},
+        NameCase{"OwnParenthesesInsideTheName", "PIAZZA (NUOVA) DEI  MARTIRI ( )",
+                 "NUOVA - DEI MARTIRI", "PIAZZA", "PIAZZA NUOVA - DEI MARTIRI"},
+        NameCase{"UnclosedParenthesis", "VIA DEL PORTO (NORD", "PORTO - NORD", "VIA DEL",
+                 "VIA DEL PORTO - NORD"},
+        NameCase{"ParenthesesWithoutDesignation", "LA CASTIGLIA (NORD)", "LA CASTIGLIA - NORD", "",
+                 "LA CASTIGLIA - NORD"},
         NameCase{"ControlCharactersAreSpaces", "VIA\tDEL\r\nPRATELLO", "PRATELLO", "VIA DEL",
                  "VIA DEL PRATELLO"}),
     CaseName{});
@@ -119,7 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "CASTEL DI LEVA",
                  {"CASTEL DI LEVA", "LOCALIT\xC0"}},
         JoinCase{"NoDesignationSplitsTheName", "", "VIALE TRASTEVERE", {"TRASTEVERE", "VIALE"}},
-        JoinCase{"NoName", "VIA", " ", {"", ""}}),
+        JoinCase{"NoName", "VIA", " ", {"", ""}},
+        JoinCase{"ParenthesesInTheName",
+                 "VIA",
+                 "ROMA (TRATTO PEDONALE)",
+                 {"ROMA - TRATTO PEDONALE", "VIA"}},
+        JoinCase{"OnlyParentheses", "VIA", "()", {"", "VIA"}}),
     CaseName{});
 
 // ---- house-number notes --------------------------------------------------------------------
@@ -264,6 +277,57 @@ TEST(ImportStreetsTest, SeparateDesignationAndNameColumns) {
                                                            "CAP: CAP", "district: Municipio"));
 }
 
+TEST(ImportStreetsTest, ShortCapsGetTheirLeadingZerosBack) {
+    const ImportResult r = ImportStreets("INDIRIZZO;CAP\n"
+                                         "VIA CAVOUR;184\n"     // a spreadsheet's 00184
+                                         "VIA NAZIONALE;0184\n" // 00184 too
+                                         "VIA MARSALA;00185\n"
+                                         "VIA ROMA (TRATTO PEDONALE);187\n"
+                                         "VIA ZERO;000\n" // no CAP is 00000
+                                         "VIA CORTA;84\n"
+                                         "VIA LUNGA;001840\n",
+                                         "RM");
+    EXPECT_EQ(r.Table, "CAVOUR (VIA)\t00184\tRM\t\r\n"
+                       "MARSALA (VIA)\t00185\tRM\t\r\n"
+                       "NAZIONALE (VIA)\t00184\tRM\t\r\n"
+                       "ROMA - TRATTO PEDONALE (VIA)\t00187\tRM\t\r\n");
+    EXPECT_EQ(r.Report.PaddedCaps, 3u);
+    EXPECT_EQ(r.Report.SkippedNoCap, 3u);
+}
+
+// The UTF-8 text in UTF-16 of either byte order, with its byte-order mark when asked.
+std::string Utf16(std::string_view utf8, bool bigEndian, bool mark = true) {
+    std::u16string units = mark ? u"\uFEFF" : u"";
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            units += static_cast<char16_t>(c);
+        } else { // the fixtures hold two-byte sequences only
+            units += static_cast<char16_t>((c & 0x1F) << 6 |
+                                           (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+        }
+    }
+    std::string bytes;
+    for (const char16_t u : units) {
+        const char hi = static_cast<char>(u >> 8);
+        const char lo = static_cast<char>(u & 0xFF);
+        bytes += bigEndian ? hi : lo;
+        bytes += bigEndian ? lo : hi;
+    }
+    return bytes;
+}
+
+TEST(ImportStreetsTest, ReadsUtf16ByItsByteOrderMark) {
+    const std::string csv = MakeCsv(Register, CsvFormat{"Utf8", ';', false, false, "\r\n"});
+    for (const bool bigEndian : {false, true}) {
+        const ImportResult r = ImportStreets(Utf16(csv, bigEndian), "BO");
+        EXPECT_EQ(r.Table, RegisterTable) << bigEndian;
+        EXPECT_EQ(r.Report.Encoding, bigEndian ? TextEncoding::Utf16Be : TextEncoding::Utf16Le);
+        EXPECT_EQ(r.Report.RowsRead, 16u);
+        EXPECT_EQ(r.Report.Approximated, 0u);
+    }
+}
+
 TEST(ImportStreetsTest, CharactersOutsideCp1252AreCounted) {
     const ImportResult r = ImportStreets(
         "INDIRIZZO;CAP\nVIA \xC5\x81UKASIEWICZ;00100\nVIA \xE5\x8C\x97;00100\n", "RM");
@@ -344,7 +408,13 @@ INSTANTIATE_TEST_SUITE_P(
                             "line 2: a quoted field is not closed"},
                     BadCase{"NoUsableRow", "DENOMINAZIONE;CAP\r\nVIA ROMA;0\r\n;40121\r\n",
                             "no row has a street name and a five-digit CAP (2 rows read)"},
-                    BadCase{"HeaderOnly", "DENOMINAZIONE;CAP\r\n", "(0 rows read)"}),
+                    BadCase{"HeaderOnly", "DENOMINAZIONE;CAP\r\n", "(0 rows read)"},
+                    BadCase{"Utf16WithoutByteOrderMark",
+                            Utf16("DENOMINAZIONE;CAP\r\nVIA ROMA;40121\r\n", false, false),
+                            "it looks like UTF-16 without a byte-order mark"},
+                    BadCase{"Utf16BigEndianWithoutByteOrderMark",
+                            Utf16("DENOMINAZIONE;CAP\r\nVIA ROMA;40121\r\n", true, false),
+                            "UTF-16 without a byte-order mark"}),
     CaseName{});
 
 // ---- cities --------------------------------------------------------------------------------
@@ -407,6 +477,18 @@ TEST(RunImportStreetsTest, WritesTheCityTableBesideTheProgramAndReports) {
                                    "street name: 1, with too few fields: 1)"));
     EXPECT_THAT(run.out, HasSubstr("UTF-8, separator \";\""));
     EXPECT_EQ(run.err, "");
+}
+
+TEST(RunImportStreetsTest, ReportsPaddedCapsAndUtf16) {
+    TempDir dir;
+    const std::string csv = dir.Write(
+        "vie.csv", Utf16("INDIRIZZO;CAP\r\nVIA CAVOUR;184\r\nVIA MARSALA;00185\r\n", false));
+    const ToolRun run = RunTool({"Roma", csv}, dir.Path());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("(UTF-16LE, separator \";\""));
+    EXPECT_THAT(run.out, HasSubstr("CAPs of three or four digits given their leading zeros: 1\n"));
+    EXPECT_EQ(ReadWholeFile(dir.File("roma.txt")),
+              "CAVOUR (VIA)\t00184\tRM\t\r\nMARSALA (VIA)\t00185\tRM\t\r\n");
 }
 
 TEST(RunImportStreetsTest, OutOptionAndFileStemNameTheTarget) {

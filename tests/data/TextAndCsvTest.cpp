@@ -54,6 +54,39 @@ INSTANTIATE_TEST_SUITE_P(
                     Utf8Case{"MalformedByte", "A\xC3(", "A?(", 1}),
     CaseName{});
 
+TEST(DetectEncodingTest, TellsUtf16ByItsByteOrderMark) {
+    EXPECT_EQ(DetectEncoding(std::string("\xFF\xFEV\0", 4)), TextEncoding::Utf16Le);
+    EXPECT_EQ(DetectEncoding(std::string("\xFE\xFF\0V", 4)), TextEncoding::Utf16Be);
+    // Without its mark UTF-16 is not guessed at: the importer refuses its NUL bytes.
+    EXPECT_EQ(DetectEncoding(std::string("V\0I\0", 4)), TextEncoding::Utf8);
+}
+
+TEST(Utf16ToUtf8Test, DecodesBothByteOrders) {
+    // "Forlì" and U+1F600 (a surrogate pair), each after its byte-order mark.
+    const std::string le("\xFF\xFE"
+                         "F\0o\0r\0l\0\xEC\0"
+                         "\x3D\xD8\x00\xDE",
+                         16);
+    const std::string be("\xFE\xFF"
+                         "\0F\0o\0r\0l\0\xEC"
+                         "\xD8\x3D\xDE\x00",
+                         16);
+    const std::string expected = "Forl\xC3\xAC\xF0\x9F\x98\x80";
+    EXPECT_EQ(Utf16ToUtf8(le, false), expected);
+    EXPECT_EQ(Utf16ToUtf8(be, true), expected);
+}
+
+TEST(Utf16ToUtf8Test, BrokenUnitsBecomeReplacementCharacters) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    // An unpaired high surrogate, then "A", then an odd last byte.
+    const std::string le("\x3D\xD8"
+                         "A\0"
+                         "B",
+                         5);
+    EXPECT_EQ(Utf16ToUtf8(le, false), replacement + "A" + replacement);
+    EXPECT_EQ(Utf8ToCp1252(Utf16ToUtf8(le, false)).Approximated, 2u);
+}
+
 TEST(DetectEncodingTest, TellsUtf8FromCp1252) {
     EXPECT_EQ(DetectEncoding("VIA ROMA"), TextEncoding::Utf8);
     EXPECT_EQ(DetectEncoding("FORL\xC3\x8C"), TextEncoding::Utf8);
