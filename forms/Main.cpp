@@ -477,7 +477,7 @@ void TCapForm::CB1Change() {
     l2->SetText("");
     Ed1->SetText("");
     if (index == 0) {
-        SetSections(Header1, {"Localit\xE0", "Prov.", "CAP", "Prefisso tel."}, {0, 0, 0, 0});
+        SetSections(Header1, {"Localit\xE0", "CAP", "Prov.", "Prefisso tel."}, {0, 0, 0, 0});
         Label2->SetCaption(LocalityModeCaption);
     } else {
         SetSections(Header1, {"Via/Piazza", "CAP", "Prov.", "Note"}, {0, 0, 0, 0});

@@ -3,6 +3,7 @@
 #include "platform/Header.h"
 #include "platform/ListBox.h"
 #include "platform/RzLabel.h"
+#include "tables/RowFields.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,7 +19,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 const Strings LayoutHeader{"Localit\xE0", "CAP", "Prov.", "Note"};
-const Strings LocalityHeader{"Localit\xE0", "Prov.", "CAP", "Prefisso tel."};
+const Strings LocalityHeader{"Localit\xE0", "CAP", "Prov.", "Prefisso tel."};
 const Strings StreetHeader{"Via/Piazza", "CAP", "Prov.", "Note"};
 
 const char* const Localities = "RAVENNA\t48100\tRA\t0544\r\n"
@@ -379,14 +380,36 @@ TEST_F(MainWindow, MakerLabelCyclesThroughItsStyles) {
 
 namespace {
 // The locality table the build generates from open data, used as a user would.
-TEST_F(MainWindow, FindsRomaInTheGeneratedLocalityTable) {
+TEST_F(MainWindow, FindsComuniInTheGeneratedLocalityTable) {
     const std::filesystem::path table = std::filesystem::path(ZIPLO_PROGRAM_DIR) / "localita.txt";
     if (!std::filesystem::is_regular_file(table)) {
         GTEST_SKIP() << "no generated table at " << table;
     }
     std::filesystem::copy_file(table, m_dir.Path() / "localita.txt");
     TCapForm& f = Start();
-    EXPECT_GT(f.CAPLB->Count(), 7000);
+    Choose(0);
+    EXPECT_GT(f.CAPLB->Count(), 7900);
+    EXPECT_EQ(HeaderCaptions(), LocalityHeader);
+
+    // Each field of the row stands under its caption.
+    QTest::keyClicks(f.Ed1, QStringLiteral("ferrara"));
+    ASSERT_GE(f.CAPLB->ItemIndex(), 0);
+    f.CAPLB->RepaintNow();
+    const TRowFields ferrara = SplitRow(f.CAPLB->Items().Row(f.CAPLB->ItemIndex()));
+    EXPECT_EQ(ferrara, (TRowFields{"FERRARA", "44121", "FE", "0532"}));
+    EXPECT_EQ(f.Header1->SectionCaption(1), "CAP");
+    EXPECT_EQ(f.Header1->SectionCaption(2), "Prov.");
+    EXPECT_EQ(f.Header1->SectionCaption(3), "Prefisso tel.");
+    EXPECT_EQ(f.l0->Text(), "FERRARA");
+    EXPECT_EQ(f.l1->Text(), "44121");
+    EXPECT_EQ(f.l2->Text(), "FE");
+
+    f.Ed1->SetText("misiliscemi");
+    EXPECT_EQ(f.l0->Text(), "MISILISCEMI");
+    f.Ed1->SetText("alano di piave");
+    EXPECT_EQ(f.l0->Text(), "MISILISCEMI"); // merged into SETTEVILLE: nothing found
+
+    f.Ed1->SetText("");
     QTest::keyClicks(f.Ed1, QStringLiteral("roma"));
     EXPECT_EQ(f.l0->Text(), "ROMA");
     EXPECT_EQ(f.l1->Text(), "00100");
@@ -396,5 +419,6 @@ TEST_F(MainWindow, FindsRomaInTheGeneratedLocalityTable) {
     EXPECT_EQ(m_clipboard.back(), "00100 ROMA RM\r\n");
     f.Ed1->SetText("forl\xEC");
     EXPECT_EQ(f.l0->Text(), "FORL\xCC");
+    EXPECT_EQ(f.l1->Text(), "47121");
 }
 } // namespace

@@ -35,7 +35,7 @@ using Strings = std::vector<std::string>;
 constexpr std::size_t HugeBytes = std::size_t{200} << 20;
 
 const Strings LayoutHeader{"Localit\xE0", "CAP", "Prov.", "Note"};
-const Strings LocalityHeader{"Localit\xE0", "Prov.", "CAP", "Prefisso tel."};
+const Strings LocalityHeader{"Localit\xE0", "CAP", "Prov.", "Prefisso tel."};
 const Strings StreetHeader{"Via/Piazza", "CAP", "Prov.", "Note"};
 
 const char* const Localities = "RAVENNA\t48100\tRA\t0544\r\n"
