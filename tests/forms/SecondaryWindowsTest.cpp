@@ -597,6 +597,24 @@ std::size_t NextText(const Strings& lines, std::size_t from) {
     return from;
 }
 
+// Every line of both documents stays one line on screen: none is wrapped. The documents keep
+// to 72 columns, which fit the text area with a font of 8-pixel characters too.
+TEST_F(NotesWindows, NoLineWraps) {
+    m_form->NotesullusodelCAP1->trigger();
+    m_form->Note1->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    for (QPlainTextEdit* edit : {Form1->RichEdit1, Form2->RichEdit1}) {
+        int blocks = 0;
+        for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next(), ++blocks) {
+            EXPECT_EQ(b.lineCount(), 1) << ToAnsi(b.text());
+        }
+        EXPECT_EQ(edit->document()->lineCount(), blocks);
+        const double margin = edit->document()->documentMargin();
+        EXPECT_GE(edit->viewport()->width() - 2 * margin, 72 * 8);
+    }
+}
+
 TEST_F(NotesWindows, UsageNotesHaveTheirTitleChaptersAndSections) {
     const Strings lines = TrimmedLines(*Form1->RichEdit1);
     ASSERT_EQ(lines.size(), 554u);
@@ -642,9 +660,11 @@ TEST_F(NotesWindows, MailNotesHaveTheirTitleSourceAndSections) {
     ASSERT_EQ(lines.size(), 148u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "INVII NORMALIZZATI");
-    EXPECT_EQ(lines[2].rfind("Fonte: Tariffe postali e telegrafiche per l'interno in vigore dal "
-                             "16/1/92",
-                             0),
+    // The source note runs over two lines, so that no line is wider than the viewer.
+    EXPECT_EQ((lines[2] + " " + lines[3])
+                  .rfind("Fonte: Tariffe postali e telegrafiche per l'interno in vigore dal "
+                         "16/1/92",
+                         0),
               0u);
     std::size_t at = 0;
     for (const char* heading :
