@@ -3,10 +3,11 @@
 // Turns a municipal street list or house-number register (CSV) into a city's street table:
 // rows "NAME (DESIGNATION)" TAB CAP TAB PROV TAB note, cp1252, CR LF, sorted by name.
 //
-// The CSV is decoded (UTF-8 or cp1252), split into records, its header matched to the columns
-// it needs, each record's street name split into name and designation, and the records folded
-// into one row per street and CAP. A street in one CAP gets its district as the note; a street
-// spread over several CAPs gets, for each CAP, the odd and even house-number runs it covers.
+// The CSV is decoded (UTF-8, cp1252 or UTF-16 with its mark), split into records, its header
+// matched to the columns it needs, each record's street name split into name and designation,
+// and the records folded into one row per street and CAP. A street in one CAP gets its district as
+// the note; a street spread over several CAPs gets, for each CAP, the odd and even house-number
+// runs it covers.
 
 #include "Cp1252Text.h"
 
@@ -40,8 +41,9 @@ struct StreetName {
 };
 
 // Splits a cp1252 street name, designation first, into its name and designation: upper case,
-// spaces tidied, typographic apostrophes made plain, abbreviations written out.
-// "VIA DELL'ABBADIA" gives ABBADIA and VIA DELL'; "P.ZZA MAGGIORE" gives MAGGIORE and PIAZZA.
+// spaces tidied, typographic apostrophes made plain, abbreviations written out, the name's own
+// parentheses made a dash. "VIA DELL'ABBADIA" gives ABBADIA and VIA DELL'; "P.ZZA MAGGIORE"
+// gives MAGGIORE and PIAZZA; "VIA ROMA (TRATTO PEDONALE)" gives ROMA - TRATTO PEDONALE and VIA.
 StreetName SplitStreetName(std::string_view fullName);
 
 // The same for separate designation and name columns; a leading article of the name joins
@@ -78,7 +80,8 @@ struct ImportResult {
 };
 
 // Imports a CSV text for a city of the given province. Throws ImportError when the text is
-// no such list: empty, no separator, a needed column missing, or no usable row.
+// no such list: empty, UTF-16 without its mark, no separator, a needed column missing, or no
+// usable row. A CAP of three or four digits gets its leading zeros back and is counted.
 ImportResult ImportStreets(std::string_view csvBytes, std::string_view province);
 
 // Writes the file through a new file beside it that then replaces it, so the old file stays
