@@ -3,6 +3,7 @@
 #include "platform/Header.h"
 #include "platform/ListBox.h"
 #include "platform/RzLabel.h"
+#include "tables/ProgramDir.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -301,6 +302,18 @@ TEST_F(MainWindow, RefusedSettingsWriteShowsOneErrorAndStillEnds) {
     EXPECT_EQ(m_errors[0], "Unable to write to " +
                                (std::filesystem::canonical(m_dir.Path()) / "ZIPLO.INI").string() +
                                ".");
+}
+
+// The path in a message is spelt as the file system spells it (UTF-8 here), not read as cp1252.
+TEST_F(MainWindow, RefusedSettingsWriteNamesAnAccentedDirectoryAsWritten) {
+    const std::filesystem::path dir = m_dir.Path() / "citt\xC3\xA0";
+    std::filesystem::create_directories(dir / "ZIPLO.INI");
+    SetProgramPath((dir / "ziplo").string());
+    Start();
+    Close();
+    const std::string path = (std::filesystem::canonical(dir) / "ZIPLO.INI").string();
+    ASSERT_NE(path.find("/citt\xC3\xA0/"), std::string::npos);
+    EXPECT_EQ(m_errors, Strings{"Unable to write to " + path + "."});
 }
 
 TEST_F(MainWindow, SettingsColourAppliesToListAndPanel) {
