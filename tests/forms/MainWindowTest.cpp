@@ -5,9 +5,11 @@
 #include "platform/RzLabel.h"
 #include "tables/ProgramDir.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -363,6 +365,32 @@ TEST_F(MainWindow, EsciClosesAndSavesPlacementFirst) {
     Close();
     const std::string ini = Ini();
     EXPECT_LT(ini.find("[Generale]"), ini.find("[Impostazioni generali]"));
+}
+
+// The chooser drops down twelve of its 28 entries and scrolls to the rest, whatever the style
+// (Fusion would otherwise show all of them at once, past the window's bottom edge).
+TEST_F(MainWindow, ChooserDropsDownTwelveItemsAndScrolls) {
+    TCapForm& f = Start();
+    f.CB1->showPopup();
+    QAbstractItemView* view = f.CB1->view();
+    ASSERT_TRUE(view->isVisible());
+    // Rows wholly inside the drop-down's height.
+    const auto shownRows = [&] {
+        int shown = 0;
+        for (int row = 0; row < f.CB1->count(); ++row) {
+            const QRect rect = view->visualRect(f.CB1->model()->index(row, 0));
+            shown += rect.top() >= 0 && rect.bottom() < view->viewport()->height() ? 1 : 0;
+        }
+        return shown;
+    };
+    EXPECT_EQ(shownRows(), 12);
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+    view->scrollTo(f.CB1->model()->index(27, 0));
+    EXPECT_EQ(shownRows(), 12);
+    const QRect last = view->visualRect(f.CB1->model()->index(27, 0));
+    EXPECT_TRUE(last.top() >= 0 && last.bottom() < view->viewport()->height());
+    f.CB1->hidePopup();
 }
 
 TEST_F(MainWindow, ListPopupMenuOffersFontAndColour) {
