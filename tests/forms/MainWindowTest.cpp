@@ -1,4 +1,6 @@
+#include "CaseName.h"
 #include "FormFixture.h"
+#include "platform/Colors.h"
 #include "platform/Controls.h"
 #include "platform/Header.h"
 #include "platform/ListBox.h"
@@ -14,6 +16,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -317,6 +320,54 @@ TEST_F(MainWindow, RefusedSettingsWriteNamesAnAccentedDirectoryAsWritten) {
     ASSERT_NE(path.find("/citt\xC3\xA0/"), std::string::npos);
     EXPECT_EQ(m_errors, Strings{"Unable to write to " + path + "."});
 }
+
+// The program's directory cannot be entered. The first call that needs it reads the settings,
+// so start-up stops there with the input/output error: no settings, no table, no clock. At
+// shutdown the placement goes to the current directory, as its own rule allows, and the other
+// settings fail the same way.
+struct UnreachableCase {
+    const char* name;
+    bool fileInItsPlace;
+    const char* error;
+};
+void PrintTo(const UnreachableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnreachableProgramDir : public FormFixture,
+                              public testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(UnreachableProgramDir, StartUpStopsAtTheSettingsAndReportsIt) {
+    // Beside the test's current directory, where a bare name would find them.
+    m_dir.Write("localita.txt", Localities);
+    m_dir.Write("ZIPLO.INI", "[Impostazioni generali]\r\nColore sfondo lista=255\r\n");
+    if (GetParam().fileInItsPlace) {
+        m_dir.Write("programs", "not a directory");
+    }
+    std::filesystem::current_path(m_dir.Path());
+    SetProgramPath((m_dir.Path() / "programs" / "ziplo").string());
+    TCapForm& f = Start();
+    EXPECT_EQ(m_errors, Strings{GetParam().error});
+    EXPECT_EQ(f.CAPLB->Color(), clWindow);
+    EXPECT_EQ(f.CB1->currentIndex(), -1);
+    EXPECT_EQ(f.CAPLB->Count(), 0);
+    EXPECT_EQ(f.C1->Caption(), "(0 voci)");
+    EXPECT_TRUE(m_waits.empty());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(w->isVisible() && w->inherits("TSplashForm"));
+    }
+    EXPECT_TRUE(f.isVisible());
+    Close();
+    EXPECT_EQ(m_errors, (Strings{GetParam().error, GetParam().error}));
+    EXPECT_EQ(Ini(), "[Impostazioni generali]\r\nColore sfondo lista=255\r\n"
+                     "[Generale]\r\nPosizione=0 173 64 351 500\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, UnreachableProgramDir,
+                         testing::Values(UnreachableCase{"Missing", false, "File not found."},
+                                         UnreachableCase{"FileInItsPlace", true,
+                                                         "Invalid filename."}),
+                         CaseName{});
 
 TEST_F(MainWindow, SettingsColourAppliesToListAndPanel) {
     m_dir.Write("ZIPLO.INI", "[Impostazioni generali]\r\nColore sfondo lista=255\r\n"

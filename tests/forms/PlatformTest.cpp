@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -234,6 +235,42 @@ TEST_F(ListBoxFixture, PaintDrawsOnlyVisibleRows) {
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn.front().first, 20);
     EXPECT_LE(drawn.back().first, 30);
+}
+
+// Row rectangles are computed wide: a row hundreds of millions of rows from the top one (15
+// pixels each would pass INT_MAX) gets a rectangle just outside the viewport on its side.
+struct RowRectCase {
+    const char* name;
+    int index;
+    int top;
+    int expectedTop;
+};
+
+class RowRect : public testing::TestWithParam<RowRectCase> {};
+
+TEST_P(RowRect, StaysWithinTheViewOrJustOutside) {
+    const QRect rect = TListBox::RowRect(GetParam().index, GetParam().top, 200, 150);
+    EXPECT_EQ(rect, QRect(0, GetParam().expectedTop, 200, TListBox::ItemHeight));
+}
+
+constexpr int IntMax = std::numeric_limits<int>::max();
+INSTANTIATE_TEST_SUITE_P(Platform, RowRect,
+                         testing::Values(RowRectCase{"TopRow", 20, 20, 0},
+                                         RowRectCase{"Visible", 25, 20, 75},
+                                         RowRectCase{"PartlyVisibleAtTheBottom", 29, 20, 135},
+                                         RowRectCase{"JustBelow", 30, 20, 150},
+                                         RowRectCase{"JustAbove", 19, 20, -15},
+                                         RowRectCase{"FarBelow", 143165577, 0, 150},
+                                         RowRectCase{"FarBelowALowTop", 300000000, 5, 150},
+                                         RowRectCase{"FarAbove", 0, 143165577, -15},
+                                         RowRectCase{"LastOfIntMaxRows", IntMax - 1, 0, 150},
+                                         RowRectCase{"FirstSeenFromTheLast", 0, IntMax - 1, -15}),
+                         CaseName{});
+
+// A list counts its rows in an int: its store never takes more.
+TEST(ListBox, StoreTakesNoMoreRowsThanTheListCanAddress) {
+    const TListBox list;
+    EXPECT_LE(list.Items().MaxRows(), static_cast<std::size_t>(IntMax));
 }
 
 TEST(RzLabel, StylesDrawTheirEdges) {
