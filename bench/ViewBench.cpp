@@ -208,7 +208,7 @@ ViewBenchmarks::ViewBenchmarks(const std::filesystem::path& dir, const std::stri
     s.app = std::make_unique<TApplication>(s.argc, s.argv);
     s.savedCwd = std::filesystem::current_path();
     SetProgramPath((programDir / "ziplo").string());
-    SetErrorReporter([&s](const std::string& text) { s.errors.push_back(text); });
+    SetErrorReporter([&s](const QString& text) { s.errors.push_back(text.toStdString()); });
     // The splash animation's waits are not the view's.
     SetWaitHook([](int) {});
     s.form = std::make_unique<TCapForm>();

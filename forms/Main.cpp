@@ -19,6 +19,7 @@
 #include "tables/PrefixSearch.h"
 #include "tables/ProgramDir.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -231,6 +232,10 @@ void TCapForm::BuildLayout() {
     CB1->setEditable(false);
     CB1->setFont(PixelFont(11));
     CB1->setMaxVisibleItems(12);
+    // Styles that pop a non-editable box up as a menu (Fusion) ignore the count and drop all 28
+    // down at once, past the window's bottom edge: a scrolling list keeps it.
+    CB1->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    CB1->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     CB1->setGeometry(286, 81, 174, 21);
     for (int i = 0; i < TableCount; ++i) {
         CB1->addItem(FromAnsi(TableCatalogue(i)->Caption));

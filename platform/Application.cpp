@@ -3,7 +3,9 @@
 #include "ErrorBox.h"
 #include "Font.h"
 
+#include <QLibraryInfo>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <QWidget>
 
 #include <exception>
@@ -27,6 +29,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("ZIPLO"));
     setApplicationDisplayName(QStringLiteral("ZIPLO"));
     InstallFontSubstitutes();
+    LoadQtTranslations(*this);
     QuitOnTerminateSignal();
 }
 
@@ -60,9 +63,21 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        ReportError(e.what());
+        ReportError(e);
     } catch (...) {
         ReportError("Unknown error");
     }
     return false;
+}
+
+bool LoadQtTranslations(QCoreApplication& app, const QString& directory) {
+    const QString from =
+        directory.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : directory;
+    // Italian whatever the system's locale: the program's own texts are Italian too.
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_it"), from)) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }

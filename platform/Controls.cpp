@@ -89,6 +89,8 @@ TLabel::TLabel(QWidget* parent, const std::string& caption, int x, int top, cons
     pal.setColor(QPalette::WindowText, ToQColor(color));
     setPalette(pal);
     setAlignment((anchor == RightEdge ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    // A caption can come from data (a user name, a count): shown as written, never as markup.
+    setTextFormat(Qt::PlainText);
     setText(FromAnsi(caption));
     move(x, top);
     Place();

@@ -44,8 +44,8 @@ private:
     std::string m_text;
 };
 
-// A label whose caption is cp1252; it sizes itself to the caption. A left-aligned label keeps
-// its left edge at x, a right-aligned one its right edge.
+// A label whose caption is cp1252 plain text; it sizes itself to the caption. A left-aligned label
+// keeps its left edge at x, a right-aligned one its right edge.
 class TLabel : public QLabel {
     Q_OBJECT
 public:
@@ -76,10 +76,6 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
-
-// A label with a fixed font and colour, given in pixels and cp1252.
-QLabel* MakeLabel(QWidget* parent, const std::string& caption, int left, int top, const QFont& font,
-                  TColor color, Qt::Alignment align = Qt::AlignLeft);
 
 class QDialog;
 // Shows a dialog modally, or hands it to a test's runner instead; true when it ended with OK.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+#include <exception>
 #include <functional>
 #include <string>
 #include <utility>
@@ -10,11 +13,17 @@
 // Appends a full stop when the last character's code is greater than that of ".".
 std::string WithFullStop(std::string text);
 
-// Shows (or, with a reporter installed, records) an error text in cp1252.
+// What the box shows for an error, full stop included. The text is cp1252; a file name that a
+// ZiploError carries is decoded as the file system spells names.
+QString ErrorText(const std::exception& error);
+
+// Shows (or, with a reporter installed, records) an error.
+void ReportError(const std::exception& error);
+// The same for a text of our own, in cp1252.
 void ReportError(const std::string& text);
 
-// Tests install a recorder; an empty function restores the message box.
-using ErrorReporter = std::function<void(const std::string& text)>;
+// Tests install a recorder of the texts as shown; an empty function restores the message box.
+using ErrorReporter = std::function<void(const QString& text)>;
 void SetErrorReporter(ErrorReporter reporter);
 
 // Runs an event handler; any exception it throws is reported and swallowed.

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstdint>
 
 TListBox::TListBox(QWidget* parent)
     : QAbstractScrollArea(parent), m_font("MS Sans Serif", 11, clBlack) {
@@ -56,8 +57,14 @@ void TListBox::SetTopIndex(int index) {
     verticalScrollBar()->setValue(index);
 }
 
+QRect TListBox::RowRect(int index, int topIndex, int width, int height) {
+    const std::int64_t top = (std::int64_t{index} - topIndex) * ItemHeight;
+    return {0, static_cast<int>(std::clamp<std::int64_t>(top, -ItemHeight, std::max(height, 0))),
+            width, ItemHeight};
+}
+
 QRect TListBox::ItemRect(int index) const {
-    return {0, (index - TopIndex()) * ItemHeight, viewport()->width(), ItemHeight};
+    return RowRect(index, TopIndex(), viewport()->width(), viewport()->height());
 }
 
 void TListBox::AfterLoad() {
@@ -238,19 +245,20 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
     }
     const int from = m_itemIndex >= 0 ? m_itemIndex : m_caretIndex;
     const int page = std::max(1, VisibleRows() - 1);
-    int to = -1;
+    // Wide enough for a page past the last of INT_MAX rows.
+    std::int64_t to = -1;
     switch (event->key()) {
     case Qt::Key_Up:
-        to = m_itemIndex < 0 ? from : from - 1;
+        to = m_itemIndex < 0 ? from : std::int64_t{from} - 1;
         break;
     case Qt::Key_Down:
-        to = m_itemIndex < 0 ? from : from + 1;
+        to = m_itemIndex < 0 ? from : std::int64_t{from} + 1;
         break;
     case Qt::Key_PageUp:
-        to = from - page;
+        to = std::int64_t{from} - page;
         break;
     case Qt::Key_PageDown:
-        to = from + page;
+        to = std::int64_t{from} + page;
         break;
     case Qt::Key_Home:
         to = 0;
@@ -262,7 +270,7 @@ void TListBox::keyPressEvent(QKeyEvent* event) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    UserSelect(std::clamp(to, 0, Count() - 1));
+    UserSelect(static_cast<int>(std::clamp<std::int64_t>(to, 0, Count() - 1)));
 }
 
 void TListBox::focusInEvent(QFocusEvent* event) {

@@ -48,6 +48,10 @@ public:
     // invalid row changes nothing.
     void SetTopIndex(int index);
     QRect ItemRect(int index) const;
+    // The rectangle of a row in a viewport of the given size whose first visible row is
+    // topIndex. A row out of sight gets one just outside the viewport on its side, so rows
+    // hundreds of millions apart never overflow the coordinates.
+    static QRect RowRect(int index, int topIndex, int width, int height);
     int VisibleRows() const;
 
     TFont& Font() { return m_font; }

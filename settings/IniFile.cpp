@@ -39,7 +39,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
         return SetIniValue(current, section, key, value);
     });
     if (!written) {
-        throw ZiploError(FormatMessage("Unable to write to %s", FullPath(m_path)));
+        throw ZiploError::AboutFile("Unable to write to %s", FullPath(m_path));
     }
 }
 

@@ -25,3 +25,12 @@ std::string FormatMessage(const char* pattern, const std::string& arg) {
 std::string FormatMessage(const char* pattern, long long arg) {
     return Substitute(pattern, "%d", std::to_string(arg));
 }
+
+ZiploError ZiploError::AboutFile(const char* pattern, const std::string& name) {
+    const std::string_view text(pattern);
+    const auto at = text.find("%s");
+    if (at == std::string_view::npos) {
+        return ZiploError(std::string(text));
+    }
+    return ZiploError(FormatMessage(pattern, name), at, name.size());
+}

@@ -91,7 +91,7 @@ struct FileCloser {
 };
 
 [[noreturn]] void CannotOpen(const std::string& name) {
-    throw ZiploError(FormatMessage("Cannot open file %s", name));
+    throw ZiploError::AboutFile("Cannot open file %s", name);
 }
 } // namespace
 
@@ -205,7 +205,7 @@ void RowStore::LoadFromFile(const std::string& name) {
             capacity = grown;
         }
     } catch (const std::bad_alloc&) {
-        throw ZiploError(FormatMessage("Out of memory reading %s", name));
+        throw ZiploError::AboutFile("Out of memory reading %s", name);
     }
     if (std::ferror(file.get())) {
         throw InOutError(EIO, FormatMessage("I/O error %d", static_cast<long long>(EIO)));

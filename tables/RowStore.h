@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -12,9 +13,9 @@
 // search keys per row. It is the only copy of a table; views and the search read rows from here.
 class RowStore {
 public:
-    // The most rows a store takes unless told otherwise; the offsets are 32-bit, so a file
-    // must also fit in 4 GiB.
-    static constexpr std::size_t DefaultMaxRows = std::size_t{1} << 31;
+    // The most rows a store takes unless told otherwise: as many as a list can address with
+    // an int. The offsets are 32-bit, so a file must also fit in 4 GiB.
+    static constexpr std::size_t DefaultMaxRows = std::numeric_limits<int>::max();
 
     explicit RowStore(std::size_t maxRows = DefaultMaxRows);
 
@@ -28,6 +29,7 @@ public:
     void LoadFromBytes(std::string_view bytes);
 
     void Clear();
+    std::size_t MaxRows() const { return m_maxRows; }
     std::size_t Count() const { return m_starts.Size(); }
     bool Empty() const { return m_starts.Size() == 0; }
 

@@ -11,7 +11,8 @@
 void FormFixture::SetUp() {
     m_savedCwd = std::filesystem::current_path();
     SetProgramPath(m_dir.File("ziplo"));
-    SetErrorReporter([this](const std::string& text) { m_errors.push_back(text); });
+    // As the box shows them, in UTF-8.
+    SetErrorReporter([this](const QString& text) { m_errors.push_back(text.toStdString()); });
     SetServiceHooks({[this](const std::string& text) { m_clipboard.push_back(text); },
                      [this] { ++m_beeps; },
                      [this](const std::string& target) { m_opened.push_back(target); }});

@@ -1,17 +1,23 @@
+#include "CaseName.h"
 #include "FormFixture.h"
+#include "platform/Colors.h"
 #include "platform/Controls.h"
 #include "platform/Header.h"
 #include "platform/ListBox.h"
 #include "platform/RzLabel.h"
+#include "tables/ProgramDir.h"
 #include "tables/RowFields.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -304,6 +310,66 @@ TEST_F(MainWindow, RefusedSettingsWriteShowsOneErrorAndStillEnds) {
                                ".");
 }
 
+// The path in a message is spelt as the file system spells it (UTF-8 here), not read as cp1252.
+TEST_F(MainWindow, RefusedSettingsWriteNamesAnAccentedDirectoryAsWritten) {
+    const std::filesystem::path dir = m_dir.Path() / "citt\xC3\xA0";
+    std::filesystem::create_directories(dir / "ZIPLO.INI");
+    SetProgramPath((dir / "ziplo").string());
+    Start();
+    Close();
+    const std::string path = (std::filesystem::canonical(dir) / "ZIPLO.INI").string();
+    ASSERT_NE(path.find("/citt\xC3\xA0/"), std::string::npos);
+    EXPECT_EQ(m_errors, Strings{"Unable to write to " + path + "."});
+}
+
+// The program's directory cannot be entered. The first call that needs it reads the settings,
+// so start-up stops there with the input/output error: no settings, no table, no clock. At
+// shutdown the placement goes to the current directory, as its own rule allows, and the other
+// settings fail the same way.
+struct UnreachableCase {
+    const char* name;
+    bool fileInItsPlace;
+    const char* error;
+};
+void PrintTo(const UnreachableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnreachableProgramDir : public FormFixture,
+                              public testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(UnreachableProgramDir, StartUpStopsAtTheSettingsAndReportsIt) {
+    // Beside the test's current directory, where a bare name would find them.
+    m_dir.Write("localita.txt", Localities);
+    m_dir.Write("ZIPLO.INI", "[Impostazioni generali]\r\nColore sfondo lista=255\r\n");
+    if (GetParam().fileInItsPlace) {
+        m_dir.Write("programs", "not a directory");
+    }
+    std::filesystem::current_path(m_dir.Path());
+    SetProgramPath((m_dir.Path() / "programs" / "ziplo").string());
+    TCapForm& f = Start();
+    EXPECT_EQ(m_errors, Strings{GetParam().error});
+    EXPECT_EQ(f.CAPLB->Color(), clWindow);
+    EXPECT_EQ(f.CB1->currentIndex(), -1);
+    EXPECT_EQ(f.CAPLB->Count(), 0);
+    EXPECT_EQ(f.C1->Caption(), "(0 voci)");
+    EXPECT_TRUE(m_waits.empty());
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(w->isVisible() && w->inherits("TSplashForm"));
+    }
+    EXPECT_TRUE(f.isVisible());
+    Close();
+    EXPECT_EQ(m_errors, (Strings{GetParam().error, GetParam().error}));
+    EXPECT_EQ(Ini(), "[Impostazioni generali]\r\nColore sfondo lista=255\r\n"
+                     "[Generale]\r\nPosizione=0 173 64 351 500\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, UnreachableProgramDir,
+                         testing::Values(UnreachableCase{"Missing", false, "File not found."},
+                                         UnreachableCase{"FileInItsPlace", true,
+                                                         "Invalid filename."}),
+                         CaseName{});
+
 TEST_F(MainWindow, SettingsColourAppliesToListAndPanel) {
     m_dir.Write("ZIPLO.INI", "[Impostazioni generali]\r\nColore sfondo lista=255\r\n"
                              "Colore font=$FF00\r\nDimensione font=0x0A\r\nStile font=5\r\n");
@@ -351,6 +417,32 @@ TEST_F(MainWindow, EsciClosesAndSavesPlacementFirst) {
     Close();
     const std::string ini = Ini();
     EXPECT_LT(ini.find("[Generale]"), ini.find("[Impostazioni generali]"));
+}
+
+// The chooser drops down twelve of its 28 entries and scrolls to the rest, whatever the style
+// (Fusion would otherwise show all of them at once, past the window's bottom edge).
+TEST_F(MainWindow, ChooserDropsDownTwelveItemsAndScrolls) {
+    TCapForm& f = Start();
+    f.CB1->showPopup();
+    QAbstractItemView* view = f.CB1->view();
+    ASSERT_TRUE(view->isVisible());
+    // Rows wholly inside the drop-down's height.
+    const auto shownRows = [&] {
+        int shown = 0;
+        for (int row = 0; row < f.CB1->count(); ++row) {
+            const QRect rect = view->visualRect(f.CB1->model()->index(row, 0));
+            shown += rect.top() >= 0 && rect.bottom() < view->viewport()->height() ? 1 : 0;
+        }
+        return shown;
+    };
+    EXPECT_EQ(shownRows(), 12);
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+    view->scrollTo(f.CB1->model()->index(27, 0));
+    EXPECT_EQ(shownRows(), 12);
+    const QRect last = view->visualRect(f.CB1->model()->index(27, 0));
+    EXPECT_TRUE(last.top() >= 0 && last.bottom() < view->viewport()->height());
+    f.CB1->hidePopup();
 }
 
 TEST_F(MainWindow, ListPopupMenuOffersFontAndColour) {

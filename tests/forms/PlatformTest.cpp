@@ -1,16 +1,29 @@
 #include "CaseName.h"
+#include "TempDir.h"
 #include "platform/AnsiText.h"
+#include "platform/Application.h"
+#include "platform/Controls.h"
 #include "platform/ErrorBox.h"
 #include "platform/Header.h"
 #include "platform/ListBox.h"
 #include "platform/RzLabel.h"
+#include "tables/Error.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QImage>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,13 +52,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ErrorBox, GuardReportsAndSwallows) {
     std::vector<std::string> seen;
-    SetErrorReporter([&](const std::string& t) { seen.push_back(t); });
+    SetErrorReporter([&](const QString& t) { seen.push_back(t.toStdString()); });
     bool after = false;
     RunGuarded([] { throw std::runtime_error("Unable to insert a line"); });
     RunGuarded([&] { after = true; });
     SetErrorReporter({});
     EXPECT_EQ(seen, std::vector<std::string>{"Unable to insert a line."});
     EXPECT_TRUE(after);
+}
+
+// The real box, closed by a queued press of OK: a file name with markup is shown as written.
+TEST(ErrorBox, BoxShowsTheTextAsWritten) {
+    QString shown;
+    Qt::TextFormat format = Qt::RichText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        format = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ReportError(ZiploError::AboutFile("Cannot open file %s", "<b>a</b>.txt"));
+    EXPECT_EQ(shown, QStringLiteral("Cannot open file <b>a</b>.txt."));
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
+// The parts of a message are decoded apart: cp1252 text around a file system (UTF-8) name.
+TEST(ErrorBox, FileNameKeepsTheFileSystemEncoding) {
+    const ZiploError error = ZiploError::AboutFile("Localit\xE0 %s", "/citt\xC3\xA0/x");
+    EXPECT_EQ(ErrorText(error), QString::fromUtf8("Localit\u00E0 /citt\u00E0/x."));
+    EXPECT_EQ(ErrorText(ZiploError("citt\xE0")), QString::fromUtf8("citt\u00E0."));
 }
 
 TEST(AnsiText, EveryByteRoundTrips) {
@@ -56,6 +92,55 @@ TEST(AnsiText, EveryByteRoundTrips) {
     EXPECT_EQ(ToAnsi(FromAnsi(all)), all);
     EXPECT_EQ(FromAnsi("\x80\xE0\x92"), QString::fromUtf8("\u20AC\u00E0\u2019"));
     EXPECT_EQ(ToAnsi(QString::fromUtf8("\u0141")), "?");
+}
+
+// The visible texts of a menu's actions, without mnemonics and shortcuts.
+QStringList MenuTexts(const QMenu& menu) {
+    QStringList texts;
+    for (const QAction* action : menu.actions()) {
+        if (!action->isSeparator()) {
+            texts << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+        }
+    }
+    return texts;
+}
+
+// The application object loads Qt's Italian texts at start-up, whatever the locale (the tests
+// run under C.UTF-8): the edit boxes' own menu and the standard buttons read in Italian.
+TEST(QtTranslations, EditMenuAndStandardButtonsReadItalian) {
+    const QString file = QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+                             .filePath(QStringLiteral("qtbase_it.qm"));
+    ASSERT_TRUE(QFile::exists(file)) << "scripts/setup installs qt6-translations-l10n";
+    TEdit edit;
+    edit.SetText("Roma");
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    const QStringList texts = MenuTexts(*menu);
+    for (const char* expected : {"Copia", "Incolla", "Seleziona tutto", "Annulla"}) {
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected)))
+            << expected << " in " << texts.join(u'|').toStdString();
+    }
+    EXPECT_FALSE(texts.contains(QStringLiteral("Copy")));
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Annulla"));
+}
+
+// Without the file the program runs as it would without translations: nothing is reported.
+TEST(QtTranslations, MissingFileIsSilent) {
+    const TempDir empty;
+    std::vector<std::string> errors;
+    SetErrorReporter([&](const QString& t) { errors.push_back(t.toStdString()); });
+    static int messages = 0;
+    messages = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString&) { ++messages; });
+    const bool loaded = LoadQtTranslations(*QCoreApplication::instance(),
+                                           QString::fromStdString(empty.Path().string()));
+    qInstallMessageHandler(previous);
+    SetErrorReporter({});
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(messages, 0);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST(Header, LastSectionReadsAsTheRestOfTheWidth) {
@@ -150,6 +235,42 @@ TEST_F(ListBoxFixture, PaintDrawsOnlyVisibleRows) {
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn.front().first, 20);
     EXPECT_LE(drawn.back().first, 30);
+}
+
+// Row rectangles are computed wide: a row hundreds of millions of rows from the top one (15
+// pixels each would pass INT_MAX) gets a rectangle just outside the viewport on its side.
+struct RowRectCase {
+    const char* name;
+    int index;
+    int top;
+    int expectedTop;
+};
+
+class RowRect : public testing::TestWithParam<RowRectCase> {};
+
+TEST_P(RowRect, StaysWithinTheViewOrJustOutside) {
+    const QRect rect = TListBox::RowRect(GetParam().index, GetParam().top, 200, 150);
+    EXPECT_EQ(rect, QRect(0, GetParam().expectedTop, 200, TListBox::ItemHeight));
+}
+
+constexpr int IntMax = std::numeric_limits<int>::max();
+INSTANTIATE_TEST_SUITE_P(Platform, RowRect,
+                         testing::Values(RowRectCase{"TopRow", 20, 20, 0},
+                                         RowRectCase{"Visible", 25, 20, 75},
+                                         RowRectCase{"PartlyVisibleAtTheBottom", 29, 20, 135},
+                                         RowRectCase{"JustBelow", 30, 20, 150},
+                                         RowRectCase{"JustAbove", 19, 20, -15},
+                                         RowRectCase{"FarBelow", 143165577, 0, 150},
+                                         RowRectCase{"FarBelowALowTop", 300000000, 5, 150},
+                                         RowRectCase{"FarAbove", 0, 143165577, -15},
+                                         RowRectCase{"LastOfIntMaxRows", IntMax - 1, 0, 150},
+                                         RowRectCase{"FirstSeenFromTheLast", 0, IntMax - 1, -15}),
+                         CaseName{});
+
+// A list counts its rows in an int: its store never takes more.
+TEST(ListBox, StoreTakesNoMoreRowsThanTheListCanAddress) {
+    const TListBox list;
+    EXPECT_LE(list.Items().MaxRows(), static_cast<std::size_t>(IntMax));
 }
 
 TEST(RzLabel, StylesDrawTheirEdges) {

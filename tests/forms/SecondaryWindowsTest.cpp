@@ -119,6 +119,21 @@ TEST_F(AboutWindow, NoNameLeavesTheUserLineEmpty) {
     EXPECT_TRUE(m_errors.empty());
 }
 
+// A user name is data: markup in it is shown as written, so the label is as wide as the tags.
+TEST_F(AboutWindow, UserNameWithMarkupIsShownAsWritten) {
+    m_names = {TextName("Mario <b>Rossi</b>")};
+    int shownWidth = 0;
+    int plainWidth = 0;
+    OnShowModal([&](TAboutForm& form) {
+        shownWidth = form.L1->sizeHint().width();
+        plainWidth =
+            QFontMetrics(form.L1->font()).horizontalAdvance(QStringLiteral("Mario <b>Rossi</b>"));
+    });
+    Start().InformazionisuZIPLO1->trigger();
+    EXPECT_EQ(m_userLines, Strings{"Mario <b>Rossi</b>"});
+    EXPECT_GE(shownWidth, plainWidth);
+}
+
 struct WrongTypeCase {
     const char* name;
     const char* valueName;

@@ -5,6 +5,7 @@
 #include "platform/ListBox.h"
 
 #include <QImage>
+#include <QPainter>
 
 namespace {
 class TableView : public FormFixture {
@@ -43,12 +44,28 @@ TEST_F(TableView, LongFieldIsCutAtItsColumnEdge) {
     (void)f;
 }
 
+// The row's text, pixel for pixel, is the text drawn by hand with its line's top one pixel
+// below the row's top.
 TEST_F(TableView, TextSitsOnePixelBelowRowTopWithTheDefaultFont) {
     m_dir.Write("localita.txt", "ROMA\t00184\tRM\t\r\n");
     TCapForm& f = Start();
-    const int lineHeight = QFontMetrics(f.CAPLB->Font().ToQFont()).height();
-    EXPECT_EQ((TListBox::ItemHeight - lineHeight) / 2,
-              lineHeight == 13 ? 1 : (15 - lineHeight) / 2);
+    const QFont font = f.CAPLB->Font().ToQFont();
+    const QFontMetrics metrics(font);
+    // 13 with the original face; the substitute's 12 is centred one pixel down as well.
+    ASSERT_GE(metrics.height(), 12);
+    ASSERT_LE(metrics.height(), 13);
+    const QImage shown = Rows().convertToFormat(QImage::Format_RGB32);
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter p(&expected);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(3, 1 + metrics.ascent(), QStringLiteral("ROMA"));
+    }
+    // Inside the first cell, below the row's grid line.
+    const QRect cell(0, 1, 298, TListBox::ItemHeight - 1);
+    EXPECT_EQ(shown.copy(cell), expected.copy(cell));
 }
 
 TEST_F(TableView, SelectedRowUsesHighlightColours) {

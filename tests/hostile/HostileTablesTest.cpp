@@ -9,6 +9,7 @@
 #include "platform/Header.h"
 #include "platform/ListBox.h"
 #include "tables/Error.h"
+#include "tables/ProgramDir.h"
 #include "tables/RowStore.h"
 
 #include <QApplication>
@@ -347,6 +348,25 @@ TEST_F(HostileTables, UnreadableLocalityTableStopsStartUpWithFullPath) {
     Close();
     EXPECT_EQ(m_errors.size(), 1u);
     EXPECT_NE(Ini().find("Posizione=0 173 64 351 500"), std::string::npos);
+}
+
+// The same in a program directory whose name is not plain ASCII: the full path reads as the
+// file system spells it.
+TEST_F(HostileTables, UnreadableTableInAnAccentedDirectoryIsNamedAsWritten) {
+    const fs::path dir = m_dir.Path() / "citt\xC3\xA0";
+    fs::create_directory(dir);
+    const std::string path = (dir / "localita.txt").string();
+    std::ofstream(path, std::ios::binary) << Localities;
+    ::chmod(path.c_str(), 0200);
+    SetProgramPath((dir / "ziplo").string());
+    {
+        const AsUnprivilegedFileUser user;
+        ASSERT_TRUE(user.Refused());
+        Start();
+    }
+    EXPECT_EQ(m_errors,
+              Strings{"Cannot open file " + (fs::canonical(dir) / "localita.txt").string() + "."});
+    EXPECT_NE(m_errors.at(0).find("/citt\xC3\xA0/localita.txt."), std::string::npos);
 }
 
 // The same refusal where the file is read, in a child process that runs as "nobody": the named

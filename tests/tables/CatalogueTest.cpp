@@ -2,29 +2,55 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-TEST(Catalogue, HasTheTwentyEightListsInChooserOrder) {
-    ASSERT_TRUE(TableCatalogue(0));
-    EXPECT_EQ(TableCatalogue(0)->Caption, "Tutti i CAP");
-    EXPECT_EQ(TableCatalogue(0)->FileName, "localita.txt");
-    EXPECT_EQ(TableCatalogue(0)->Mode, ListMode::Locality);
-    for (int i = 1; i < TableCount; ++i) {
-        ASSERT_TRUE(TableCatalogue(i)) << i;
-        EXPECT_EQ(TableCatalogue(i)->Mode, ListMode::Street) << i;
-    }
-    EXPECT_EQ(TableCatalogue(1)->Caption, "Ancona");
-    EXPECT_EQ(TableCatalogue(27)->Caption, "Verona");
-    EXPECT_EQ(TableCatalogue(27)->FileName, "verona.txt");
-}
+#include <string_view>
 
-TEST(Catalogue, NamesThatDoNotFollowTheirCaption) {
-    EXPECT_EQ(TableCatalogue(10)->Caption, "La Spezia");
-    EXPECT_EQ(TableCatalogue(10)->FileName, "laspezia.txt");
-    EXPECT_EQ(TableCatalogue(20)->Caption, "R.Calabria");
-    EXPECT_EQ(TableCatalogue(20)->FileName, "regcal.txt");
-    EXPECT_EQ(TableCatalogue(26)->Caption, "Venezia-Mestre");
-    EXPECT_EQ(TableCatalogue(26)->FileName, "mestre.txt");
-    EXPECT_EQ(TableCatalogue(21)->FileName, "roma.txt");
+namespace {
+struct Expected {
+    std::string_view caption;
+    std::string_view fileName;
+};
+
+// The whole catalogue in chooser order: a misspelt caption or file name cannot go unnoticed.
+constexpr Expected Lists[] = {
+    {"Tutti i CAP", "localita.txt"},
+    {"Ancona", "ancona.txt"},
+    {"Bari", "bari.txt"},
+    {"Bergamo", "bergamo.txt"},
+    {"Bologna", "bologna.txt"},
+    {"Brescia", "brescia.txt"},
+    {"Cagliari", "cagliari.txt"},
+    {"Catania", "catania.txt"},
+    {"Firenze", "firenze.txt"},
+    {"Genova", "genova.txt"},
+    {"La Spezia", "laspezia.txt"},
+    {"Livorno", "livorno.txt"},
+    {"Messina", "messina.txt"},
+    {"Milano", "milano.txt"},
+    {"Napoli", "napoli.txt"},
+    {"Padova", "padova.txt"},
+    {"Palermo", "palermo.txt"},
+    {"Perugia", "perugia.txt"},
+    {"Pescara", "pescara.txt"},
+    {"Pisa", "pisa.txt"},
+    {"R.Calabria", "regcal.txt"},
+    {"Roma", "roma.txt"},
+    {"Salerno", "salerno.txt"},
+    {"Torino", "torino.txt"},
+    {"Trieste", "trieste.txt"},
+    {"Venezia", "venezia.txt"},
+    {"Venezia-Mestre", "mestre.txt"},
+    {"Verona", "verona.txt"},
+};
+static_assert(std::size(Lists) == TableCount);
+
+TEST(Catalogue, HasTheTwentyEightListsInChooserOrder) {
+    for (int i = 0; i < TableCount; ++i) {
+        const auto entry = TableCatalogue(i);
+        ASSERT_TRUE(entry) << i;
+        EXPECT_EQ(entry->Caption, Lists[i].caption) << i;
+        EXPECT_EQ(entry->FileName, Lists[i].fileName) << i;
+        EXPECT_EQ(entry->Mode, i == 0 ? ListMode::Locality : ListMode::Street) << i;
+    }
 }
 
 TEST(Catalogue, NoEntryOutsideZeroToTwentySeven) {

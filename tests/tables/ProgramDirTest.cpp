@@ -51,7 +51,10 @@ TEST_F(ProgramDirTest, IgnoringVariantKeepsCurrentDirectory) {
     TempDir dir;
     std::filesystem::current_path(dir.Path());
     SetProgramPath(dir.File("gone/ziplo"));
-    EXPECT_EQ(ProgramDirIgnoringErrors(), std::filesystem::current_path().string() + PathSeparator);
+    // Taken before the call: the call must neither fail nor move the current directory.
+    const std::string before = std::filesystem::current_path().string();
+    EXPECT_EQ(ProgramDirIgnoringErrors(), before + PathSeparator);
+    EXPECT_EQ(std::filesystem::current_path().string(), before);
 }
 
 #ifndef _WIN32
