@@ -16,8 +16,8 @@
 #include "settings/Numbers.h"
 #include "tables/AddressText.h"
 #include "tables/Catalogue.h"
-#include "tables/PrefixSearch.h"
 #include "tables/Locations.h"
+#include "tables/PrefixSearch.h"
 #include "tables/ProgramDir.h"
 
 #include <QApplication>

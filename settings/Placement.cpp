@@ -94,7 +94,8 @@ void SaveFormPlacement(PlacementWindow& form, std::string_view section, std::str
 
 void LoadFormPlacement(PlacementWindow& form, std::string_view section, std::string_view key,
                        int withSize) {
-    const std::string text = TIniFile(SettingsPath(SettingsAccess::Read)).ReadString(section, key, NoPlacement);
+    const std::string text =
+        TIniFile(SettingsPath(SettingsAccess::Read)).ReadString(section, key, NoPlacement);
     if (text == NoPlacement) {
         return;
     }

@@ -107,7 +107,8 @@ bool IsInstalledCopy() {
 }
 
 std::string UserConfigDir() {
-    return WithSeparator((fs::path(BaseDir("XDG_CONFIG_HOME", fs::path(".config"))) / "ziplo").string());
+    return WithSeparator(
+        (fs::path(BaseDir("XDG_CONFIG_HOME", fs::path(".config"))) / "ziplo").string());
 }
 
 std::string UserDataDir() {

@@ -99,13 +99,13 @@ TEST_P(LocationsBaseDirs, FollowTheXdgRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocationsBaseDirs,
-    testing::Values(
-        BaseDirCase{"Set", "/config", "/data", "/config/ziplo/", "/data/ziplo/"},
-        BaseDirCase{"Unset", std::nullopt, std::nullopt, "/home/.config/ziplo/",
-                    "/home/.local/share/ziplo/"},
-        BaseDirCase{"Empty", "", "", "/home/.config/ziplo/", "/home/.local/share/ziplo/"},
-        BaseDirCase{"RelativeIgnored", "config", "data", "/home/.config/ziplo/",
-                    "/home/.local/share/ziplo/"}),
+    testing::Values(BaseDirCase{"Set", "/config", "/data", "/config/ziplo/", "/data/ziplo/"},
+                    BaseDirCase{"Unset", std::nullopt, std::nullopt, "/home/.config/ziplo/",
+                                "/home/.local/share/ziplo/"},
+                    BaseDirCase{"Empty", "", "", "/home/.config/ziplo/",
+                                "/home/.local/share/ziplo/"},
+                    BaseDirCase{"RelativeIgnored", "config", "data", "/home/.config/ziplo/",
+                                "/home/.local/share/ziplo/"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Locations, UsersOwnTableTakesThePlaceOfTheBundledOne) {
