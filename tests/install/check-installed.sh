@@ -23,7 +23,8 @@ for f in ziplo.installed localita.txt localita-LICENSE.md; do
   [ -f "$progdir/$f" ] || fail "lib/ziplo/$f is missing"
 done
 for f in "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
-         share/doc/ziplo/copyright share/doc/ziplo/changelog.gz; do
+         share/doc/ziplo/copyright share/doc/ziplo/changelog.gz \
+         share/man/man1/ziplo.1.gz share/man/man1/ziplo-import-streets.1.gz; do
   [ -f "$prefix/$f" ] || fail "$f is missing"
 done
 for size in 48 64 128 256; do
