@@ -99,7 +99,9 @@ bool IsInstalledCopy() {
     static bool decided = false;
     if (!decided || decidedFor != ProgramPath()) {
         std::error_code ec;
-        installed = fs::is_regular_file(ProgramDirectory() / InstalledMarkerName, ec);
+        // No program path, no program directory: never look for the marker in the current one.
+        installed = !ProgramPath().empty() &&
+                    fs::is_regular_file(ProgramDirectory() / InstalledMarkerName, ec);
         decidedFor = ProgramPath();
         decided = true;
     }

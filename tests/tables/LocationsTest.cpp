@@ -1,4 +1,5 @@
 #include "tables/Locations.h"
+#include "CaseName.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "tables/Error.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 namespace fs = std::filesystem;
 
@@ -79,6 +81,10 @@ struct BaseDirCase {
     const char* expectedData;
 };
 
+void PrintTo(const BaseDirCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LocationsBaseDirs : public Locations, public testing::WithParamInterface<BaseDirCase> {};
 
 TEST_P(LocationsBaseDirs, FollowTheXdgRules) {
@@ -106,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "/home/.local/share/ziplo/"},
                     BaseDirCase{"RelativeIgnored", "config", "data", "/home/.config/ziplo/",
                                 "/home/.local/share/ziplo/"}),
-    [](const auto& c) { return std::string(c.param.name); });
+    CaseName{});
 
 TEST_F(Locations, UsersOwnTableTakesThePlaceOfTheBundledOne) {
     Install();
@@ -129,5 +135,8 @@ TEST_F(Locations, CopiesAreToldApartByTheirOwnMarker) {
     fs::create_directories(m_root.Path() / "third" / "ziplo.installed");
     SetProgramPath((m_root.Path() / "third" / "ziplo").string());
     EXPECT_FALSE(IsInstalledCopy()) << "a directory is no marker";
+    fs::current_path(Prog());
+    SetProgramPath("");
+    EXPECT_FALSE(IsInstalledCopy()) << "without a program path";
 }
 } // namespace
