@@ -65,9 +65,20 @@ std::string BaseDir(const char* variable, const fs::path& underHome) {
     return dir;
 }
 
-// Creates the missing directories of a path, each readable by its owner only as the XDG base
-// directory rules ask; failures are left for the write that follows to report.
-void CreateDirectories(const fs::path& dir) {
+std::string InstalledSettingsFile(SettingsAccess access) {
+    const std::string dir = UserConfigDir();
+    if (access == SettingsAccess::Write) {
+        CreateUserDirectory(dir);
+    }
+    return dir + std::string(SettingsFileName);
+}
+} // namespace
+
+void CreateUserDirectory(const std::string& path) {
+    fs::path dir(path);
+    if (!dir.has_filename()) {
+        dir = dir.parent_path(); // a trailing separator
+    }
     std::vector<fs::path> missing;
     std::error_code ec;
     for (fs::path at = dir; !at.empty() && !fs::exists(at, ec); at = at.parent_path()) {
@@ -82,15 +93,6 @@ void CreateDirectories(const fs::path& dir) {
         }
     }
 }
-
-std::string InstalledSettingsFile(SettingsAccess access) {
-    const std::string dir = UserConfigDir();
-    if (access == SettingsAccess::Write) {
-        CreateDirectories(fs::path(dir));
-    }
-    return dir + std::string(SettingsFileName);
-}
-} // namespace
 
 bool IsInstalledCopy() {
     // Decided once for each program path: tests move the program path between copies.

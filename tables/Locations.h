@@ -45,3 +45,7 @@ std::string TablePathFor(std::string_view fileName);
 // $XDG_DATA_HOME/ziplo/, or their defaults under the home directory).
 std::string UserConfigDir();
 std::string UserDataDir();
+
+// Makes the missing directories of a path, each for its owner only as the XDG base directory
+// rules ask. Failures are left for the write that follows to report.
+void CreateUserDirectory(const std::string& path);

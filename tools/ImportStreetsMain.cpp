@@ -27,9 +27,8 @@ std::filesystem::path DefaultTablesDir(const std::filesystem::path& programFile)
     if (!IsInstalledCopy()) {
         return programFile.parent_path();
     }
-    const std::filesystem::path dir = UserTablesDir();
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    const std::string dir = UserTablesDir();
+    CreateUserDirectory(dir);
     return dir;
 }
 } // namespace
