@@ -16,6 +16,7 @@
 #include "settings/Numbers.h"
 #include "tables/AddressText.h"
 #include "tables/Catalogue.h"
+#include "tables/Locations.h"
 #include "tables/PrefixSearch.h"
 #include "tables/ProgramDir.h"
 
@@ -405,7 +406,7 @@ void TCapForm::FormDestroy() {
 
 void TCapForm::LoadINISettings() {
     {
-        const TIniFile ini(GetProgramDir() + "ZIPLO.INI");
+        const TIniFile ini(SettingsFilePath(SettingsAccess::Read));
         Tag = ini.ReadInteger(GeneralSection, "Tag", 0);
         TFont& font = CAPLB->Font();
         font.SetName(ini.ReadString(GeneralSection, "Font", ""));
@@ -425,7 +426,7 @@ void TCapForm::LoadINISettings() {
 }
 
 void TCapForm::SaveINISettings() {
-    TIniFile ini(GetProgramDir() + "ZIPLO.INI");
+    TIniFile ini(SettingsFilePath(SettingsAccess::Write));
     const TFont& font = CAPLB->Font();
     ini.WriteInteger(GeneralSection, "Tag", Tag);
     ini.WriteString(GeneralSection, "Font", font.Name());
@@ -440,9 +441,13 @@ void TCapForm::SaveINISettings() {
 
 void TCapForm::LoadDefaultTable() {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(GetProgramDir() + "localita.txt", ec)) {
+    // A user's own localita.txt takes the place of the bundled one.
+    const auto defaultTable = [] {
+        return UserTablePath("localita.txt").value_or(GetProgramDir() + "localita.txt");
+    };
+    if (std::filesystem::is_regular_file(defaultTable(), ec)) {
         CB1->setCurrentIndex(0);
-        CAPLB->LoadFromFile(GetProgramDir() + "localita.txt");
+        CAPLB->LoadFromFile(defaultTable());
     }
     C1->SetCaption(RowCountText(CAPLB->Count()));
 }
@@ -474,7 +479,7 @@ void TCapForm::CB1Change() {
         return;
     }
     CAPLB->Clear();
-    CAPLB->LoadFromFile(std::string(entry->FileName));
+    CAPLB->LoadFromFile(TablePathFor(entry->FileName));
     C1->SetCaption(RowCountText(CAPLB->Count()));
     CAPLB->SetItemIndex(-1);
     l0->SetText("");

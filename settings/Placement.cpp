@@ -2,7 +2,7 @@
 
 #include "IniFile.h"
 #include "Numbers.h"
-#include "tables/ProgramDir.h"
+#include "tables/Locations.h"
 
 #include <array>
 #include <cstddef>
@@ -10,8 +10,8 @@
 namespace {
 constexpr std::string_view NoPlacement = "Default";
 
-std::string SettingsPath() {
-    return ProgramDirIgnoringErrors() + "ZIPLO.INI";
+std::string SettingsPath(SettingsAccess access) {
+    return SettingsFilePathIgnoringErrors(access);
 }
 
 // Characters `first` to `last` of the text, counted from 1; empty when last is before first.
@@ -82,7 +82,7 @@ TFormPlacement DecodePlacement(std::string_view text) {
 }
 
 void SaveFormPlacement(PlacementWindow& form, std::string_view section, std::string_view key) {
-    TIniFile ini(SettingsPath());
+    TIniFile ini(SettingsPath(SettingsAccess::Write));
     TFormPlacement placement;
     placement.State = WindowStateToCode(form.WindowState());
     placement.Top = form.Top();
@@ -94,7 +94,8 @@ void SaveFormPlacement(PlacementWindow& form, std::string_view section, std::str
 
 void LoadFormPlacement(PlacementWindow& form, std::string_view section, std::string_view key,
                        int withSize) {
-    const std::string text = TIniFile(SettingsPath()).ReadString(section, key, NoPlacement);
+    const std::string text =
+        TIniFile(SettingsPath(SettingsAccess::Read)).ReadString(section, key, NoPlacement);
     if (text == NoPlacement) {
         return;
     }

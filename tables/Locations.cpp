@@ -2,19 +2,160 @@
 
 #include "ProgramDir.h"
 
-// Portable copies only, for now: everything beside the program.
-bool IsInstalledCopy() {
-    return false;
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::string_view SettingsFileName = "ZIPLO.INI";
+
+// The program's directory as the path names it, without making it current.
+fs::path ProgramDirectory() {
+    return fs::path(ProgramPath()).parent_path();
 }
 
-std::string SettingsFilePath() {
-    return GetProgramDir() + "ZIPLO.INI";
+std::string WithSeparator(std::string dir) {
+    if (dir.empty() || dir.back() != PathSeparator) {
+        dir += PathSeparator;
+    }
+    return dir;
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+std::string HomeDir() {
+#ifdef _WIN32
+    return Environment("USERPROFILE");
+#else
+    std::string home = Environment("HOME");
+    if (home.empty()) {
+        if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir) {
+            home = user->pw_dir;
+        }
+    }
+    return home;
+#endif
+}
+
+// An XDG base directory: the variable when it holds an absolute path (a relative one is to be
+// ignored), else the default under the home directory.
+std::string BaseDir(const char* variable, const fs::path& underHome) {
+    std::string dir = Environment(variable);
+    if (dir.empty() || !fs::path(dir).is_absolute()) {
+#ifdef _WIN32
+        dir = Environment("APPDATA");
+        if (dir.empty()) {
+            dir = (fs::path(HomeDir()) / underHome).string();
+        }
+#else
+        dir = (fs::path(HomeDir()) / underHome).string();
+#endif
+    }
+    return dir;
+}
+
+std::string InstalledSettingsFile(SettingsAccess access) {
+    const std::string dir = UserConfigDir();
+    if (access == SettingsAccess::Write) {
+        CreateUserDirectory(dir);
+    }
+    return dir + std::string(SettingsFileName);
+}
+} // namespace
+
+void CreateUserDirectory(const std::string& path) {
+    fs::path dir(path);
+    if (!dir.has_filename()) {
+        dir = dir.parent_path(); // a trailing separator
+    }
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path at = dir; !at.empty() && !fs::exists(at, ec); at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) {
+            break;
+        }
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (fs::create_directory(*it, ec)) {
+            fs::permissions(*it, fs::perms::owner_all, fs::perm_options::replace, ec);
+        }
+    }
+}
+
+bool IsInstalledCopy() {
+    // Decided once for each program path: tests move the program path between copies.
+    static std::string decidedFor;
+    static bool installed = false;
+    static bool decided = false;
+    if (!decided || decidedFor != ProgramPath()) {
+        std::error_code ec;
+        // No program path, no program directory: never look for the marker in the current one.
+        installed = !ProgramPath().empty() &&
+                    fs::is_regular_file(ProgramDirectory() / InstalledMarkerName, ec);
+        decidedFor = ProgramPath();
+        decided = true;
+    }
+    return installed;
+}
+
+std::string UserConfigDir() {
+    return WithSeparator(
+        (fs::path(BaseDir("XDG_CONFIG_HOME", fs::path(".config"))) / "ziplo").string());
+}
+
+std::string UserDataDir() {
+    return WithSeparator(
+        (fs::path(BaseDir("XDG_DATA_HOME", fs::path(".local") / "share")) / "ziplo").string());
+}
+
+std::string SettingsFilePath(SettingsAccess access) {
+    // The program's directory is made current (and its failure reported) for either copy.
+    const std::string programDir = GetProgramDir();
+    if (IsInstalledCopy()) {
+        return InstalledSettingsFile(access);
+    }
+    return programDir + std::string(SettingsFileName);
+}
+
+std::string SettingsFilePathIgnoringErrors(SettingsAccess access) {
+    const std::string programDir = ProgramDirIgnoringErrors();
+    if (IsInstalledCopy()) {
+        return InstalledSettingsFile(access);
+    }
+    return programDir + std::string(SettingsFileName);
 }
 
 std::string UserTablesDir() {
+    if (IsInstalledCopy()) {
+        return UserDataDir();
+    }
     return GetProgramDir();
 }
 
+std::optional<std::string> UserTablePath(std::string_view fileName) {
+    if (!IsInstalledCopy()) {
+        return std::nullopt;
+    }
+    std::string path = UserDataDir() + std::string(fileName);
+    std::error_code ec;
+    if (!fs::exists(path, ec) || fs::is_directory(path, ec)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
 std::string TablePathFor(std::string_view fileName) {
-    return std::string(fileName);
+    return UserTablePath(fileName).value_or(std::string(fileName));
 }

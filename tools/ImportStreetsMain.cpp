@@ -1,5 +1,8 @@
-// ziplo-import-streets: turns a city's open-data street list into its table beside ZIPLO.
+// ziplo-import-streets: turns a city's open-data street list into its table for ZIPLO: beside
+// the program for a portable copy, among the user's own tables for an installed one.
 #include "StreetImport.h"
+#include "tables/Locations.h"
+#include "tables/ProgramDir.h"
 
 #include <filesystem>
 #include <iostream>
@@ -8,19 +11,30 @@
 #include <vector>
 
 namespace {
-// The directory of this program: its tables go beside it.
-std::filesystem::path ProgramDirectory(const char* argv0) {
+// This program's own path, links resolved: an installed copy is told by its real directory.
+std::filesystem::path ProgramFile(const char* argv0) {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec || self.empty()) {
-        self = std::filesystem::absolute(argv0 != nullptr ? argv0 : "", ec);
+        self = std::filesystem::weakly_canonical(argv0 != nullptr ? argv0 : "", ec);
     }
-    return self.parent_path();
+    return self;
+}
+
+// Where a table goes without --out. An installed copy's user directory is made when missing.
+std::filesystem::path DefaultTablesDir(const std::filesystem::path& programFile) {
+    SetProgramPath(programFile.string());
+    if (!IsInstalledCopy()) {
+        return programFile.parent_path();
+    }
+    const std::string dir = UserTablesDir();
+    CreateUserDirectory(dir);
+    return dir;
 }
 } // namespace
 
 int main(int argc, char* argv[]) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return RunImportStreets(args, ProgramDirectory(argc > 0 ? argv[0] : nullptr), std::cout,
-                            std::cerr);
+    return RunImportStreets(args, DefaultTablesDir(ProgramFile(argc > 0 ? argv[0] : nullptr)),
+                            std::cout, std::cerr);
 }

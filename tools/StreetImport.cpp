@@ -487,7 +487,9 @@ constexpr std::string_view Usage = "usage: ziplo-import-streets [--out DIR] CITY
                                    "\"La Spezia\") or its table's name (\"laspezia\")\n"
                                    "  FILE.csv  the city's street list or house-number register\n"
                                    "  --out DIR where the table goes (default: beside this "
-                                   "program)\n";
+                                   "program;\n"
+                                   "            for an installed ZIPLO, your own tables in "
+                                   "$XDG_DATA_HOME/ziplo)\n";
 } // namespace
 
 std::optional<int> FindCity(std::string_view name) {
