@@ -18,15 +18,28 @@ bool IsKeyByte(unsigned char u) {
            (u >= 0xC0 && u != 0xD7 && u != 0xF7);
 }
 
+// Each cp1252 byte as its key byte (PlainUpperCp1252 when a letter or digit), or 0.
+const std::array<unsigned char, 256>& KeyTable() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const unsigned char u = PlainUpperCp1252(static_cast<unsigned char>(i));
+            t[i] = IsKeyByte(u) ? u : 0;
+        }
+        return t;
+    }();
+    return table;
+}
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 void AppendKey(std::string& key, std::string_view text) {
+    const auto& keys = KeyTable();
     for (const char c : text) {
-        const unsigned char u = PlainUpperCp1252(static_cast<unsigned char>(c));
-        if (IsKeyByte(u)) {
-            key += static_cast<char>(u);
+        if (const unsigned char k = keys[static_cast<unsigned char>(c)]) {
+            key += static_cast<char>(k);
         }
     }
 }
@@ -137,6 +150,9 @@ constexpr Abbreviation Abbreviations[] = {
     {"SAL.", "SALITA"},    {"TRAV.", "TRAVERSA"}, {"LUNG.", "LUNGOMARE"}};
 
 std::optional<std::string_view> AbbreviatedKind(std::string_view word) {
+    if (word.empty() || word.size() > 6) {
+        return std::nullopt;
+    }
     for (const Abbreviation& a : Abbreviations) {
         if (a.Text == word) {
             return a.Kind;
@@ -158,85 +174,51 @@ bool IsArticle(std::string_view word) {
 
 // Words that say a house number follows.
 bool IsNumberMark(std::string_view word) {
+    if (word.empty() || (word[0] != 'N' && word[0] != 'C')) {
+        return false;
+    }
     return word == "N" || word == "N." || word == "NR" || word == "NR." || word == "NUM" ||
            word == "NUM." || word == "N\xBA" || word == "N\xB0" || word == "CIV" ||
            word == "CIV." || word == "CIVICO";
 }
 
-struct Token {
-    std::string Word; // plain upper case, dots and apostrophes kept
-    std::string Key;  // letters and digits only
-    bool AfterComma = false;
-};
-
-// Words of a cp1252 text: blanks and commas end a word, an apostrophe ends the word it closes
-// ("DELL'ABBADIA" gives DELL' and ABBADIA). Words without a letter or digit are dropped.
-std::vector<Token> Tokenize(std::string_view text) {
-    std::vector<Token> tokens;
-    Token current;
-    bool comma = false;
-    const auto finish = [&] {
-        if (!current.Key.empty()) {
-            current.AfterComma = comma;
-            comma = false;
-            tokens.push_back(std::move(current));
-        }
-        current = Token{};
-    };
-    for (const char raw : text) {
-        unsigned char c = static_cast<unsigned char>(raw);
-        if (c == 0x91 || c == 0x92 || c == 0x60 || c == 0xB4) {
-            c = '\'';
-        }
-        if (c <= ' ' || c == 0xA0 || c == ',' || c == ';') {
-            finish();
-            comma = comma || c == ',' || c == ';';
-            continue;
-        }
-        const unsigned char u = PlainUpperCp1252(c);
-        current.Word += static_cast<char>(u);
-        if (IsKeyByte(u)) {
-            current.Key += static_cast<char>(u);
-        }
-        if (c == '\'') {
-            finish();
-        }
-    }
-    finish();
-    return tokens;
+bool IsSeparator(unsigned char c) {
+    return c <= ' ' || c == 0xA0 || c == ',' || c == ';';
 }
 
-// "V.CAVOUR" written without a blank: the abbreviation becomes a word of its own.
-void SplitAbbreviation(std::vector<Token>& tokens) {
-    if (tokens.empty() || AbbreviatedKind(tokens[0].Word)) {
-        return;
-    }
-    const std::string& word = tokens[0].Word;
-    for (std::size_t dot = word.find('.'); dot != std::string::npos && dot + 1 < word.size();
-         dot = word.find('.', dot + 1)) {
-        if (AbbreviatedKind(std::string_view(word).substr(0, dot + 1))) {
-            std::vector<Token> rest = Tokenize(std::string_view(word).substr(dot + 1));
-            Token head;
-            head.Word = word.substr(0, dot + 1);
-            head.Key = NameKey(head.Word);
-            tokens.erase(tokens.begin());
-            tokens.insert(tokens.begin(), rest.begin(), rest.end());
-            tokens.insert(tokens.begin(), std::move(head));
-            return;
-        }
-    }
+unsigned char PlainApostrophe(unsigned char c) {
+    return c == 0x91 || c == 0x92 || c == 0x60 || c == 0xB4 ? '\'' : c;
 }
 
-std::string JoinKeys(const std::vector<Token>& tokens, std::size_t from, std::size_t to,
-                     bool blanks) {
-    std::string key;
-    for (std::size_t i = from; i < to; ++i) {
-        if (blanks && i > from) {
-            key += ' ';
-        }
-        key += tokens[i].Key;
+// In "V.CAVOUR", written without a blank, the abbreviation is a word of its own: where the
+// first word splits, or npos.
+std::size_t AbbreviationSplit(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size() && IsSeparator(static_cast<unsigned char>(text[begin]))) {
+        ++begin;
     }
-    return key;
+    std::size_t end = begin;
+    while (end < text.size() && !IsSeparator(static_cast<unsigned char>(text[end]))) {
+        ++end;
+    }
+    if (end - begin > 16) {
+        return std::string_view::npos;
+    }
+    char word[16];
+    for (std::size_t i = begin; i < end; ++i) {
+        word[i - begin] = static_cast<char>(PlainUpperCp1252(static_cast<unsigned char>(text[i])));
+    }
+    const std::string_view first(word, end - begin);
+    if (AbbreviatedKind(first)) {
+        return std::string_view::npos;
+    }
+    for (std::size_t dot = first.find('.'); dot != std::string_view::npos && dot + 1 < first.size();
+         dot = first.find('.', dot + 1)) {
+        if (AbbreviatedKind(first.substr(0, dot + 1))) {
+            return begin + dot + 1;
+        }
+    }
+    return std::string_view::npos;
 }
 
 std::string_view Trimmed(std::string_view s) {
@@ -366,8 +348,9 @@ std::optional<int> LeadingHouseNumber(std::string_view text) {
         ++i;
     }
     if (i > 0) {
-        const std::vector<Token> mark = Tokenize(text.substr(0, i));
-        if (mark.size() > 1 || (mark.size() == 1 && !IsNumberMark(mark[0].Word))) {
+        StreetWords mark;
+        mark.Read(text.substr(0, i));
+        if (mark.Count() > 1 || (mark.Count() == 1 && !IsNumberMark(mark.Word(0)))) {
             return std::nullopt;
         }
     }
@@ -385,15 +368,85 @@ std::optional<int> LeadingHouseNumber(std::string_view text) {
     return n;
 }
 
+void StreetWords::Read(std::string_view text) {
+    m_text.clear();
+    m_keys.clear();
+    m_words.clear();
+    const std::size_t split = AbbreviationSplit(text);
+    Span current{0, 0, 0, 0, false};
+    bool comma = false;
+    const auto finish = [&] {
+        current.WordEnd = static_cast<std::uint32_t>(m_text.size());
+        current.KeyEnd = static_cast<std::uint32_t>(m_keys.size());
+        if (current.KeyEnd > current.KeyBegin) {
+            current.AfterComma = comma;
+            comma = false;
+            m_words.push_back(current);
+            if (m_words.size() == 1) {
+                // The first word may be a kind written short: its key is the kind's.
+                const std::string_view word(m_text.data() + current.WordBegin,
+                                            current.WordEnd - current.WordBegin);
+                if (const auto kind = AbbreviatedKind(word)) {
+                    m_keys.resize(current.KeyBegin);
+                    m_keys.append(*kind);
+                    m_words.back().KeyEnd = static_cast<std::uint32_t>(m_keys.size());
+                }
+            }
+        } else {
+            m_text.resize(current.WordBegin);
+        }
+        current.WordBegin = static_cast<std::uint32_t>(m_text.size());
+        current.KeyBegin = static_cast<std::uint32_t>(m_keys.size());
+    };
+    const auto& keys = KeyTable();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = PlainApostrophe(static_cast<unsigned char>(text[i]));
+        if (i == split) {
+            finish();
+        }
+        if (IsSeparator(c)) {
+            finish();
+            comma = comma || c == ',' || c == ';';
+            continue;
+        }
+        if (const unsigned char k = keys[c]) {
+            m_text += static_cast<char>(k);
+            m_keys += static_cast<char>(k);
+        } else {
+            m_text += static_cast<char>(PlainUpperCp1252(c));
+        }
+        if (c == '\'') {
+            finish();
+        }
+    }
+    finish();
+}
+
+std::string_view StreetWords::Word(std::size_t i) const {
+    return std::string_view(m_text).substr(m_words[i].WordBegin,
+                                           m_words[i].WordEnd - m_words[i].WordBegin);
+}
+
+std::string_view StreetWords::Keys(std::size_t from, std::size_t to) const {
+    if (from >= to) {
+        return {};
+    }
+    return std::string_view(m_keys).substr(m_words[from].KeyBegin,
+                                           m_words[to - 1].KeyEnd - m_words[from].KeyBegin);
+}
+
 AddressChecker::AddressChecker(TableSource tables) : m_tables(std::move(tables)) {
+    StreetWords kindWords;
     for (const std::string_view kind : KnownKinds) {
-        m_kinds.emplace(kind, 0);
+        kindWords.Read(kind);
+        AddKind(kindWords, kindWords.Count());
     }
     const std::optional<std::string> localita = m_tables("localita.txt");
     if (!localita) {
         throw CheckError("no locality table localita.txt beside the program");
     }
     m_localita.LoadFromBytes(*localita);
+    KeyMap<std::vector<std::uint32_t>> byName;
     for (std::size_t i = 0; i < m_localita.Count(); ++i) {
         const RowFieldViews f = SplitRowView(m_localita.Row(i));
         const std::string_view cap = Trimmed(f.Cap);
@@ -401,7 +454,7 @@ AddressChecker::AddressChecker(TableSource tables) : m_tables(std::move(tables))
         if (key.empty() || cap.empty()) {
             continue;
         }
-        std::vector<std::uint32_t>& same = m_byName[std::move(key)];
+        std::vector<std::uint32_t>& same = byName[std::move(key)];
         const auto comune = std::find_if(same.begin(), same.end(), [&](std::uint32_t c) {
             return m_comuni[c].Prov == Trimmed(f.Prov);
         });
@@ -415,8 +468,8 @@ AddressChecker::AddressChecker(TableSource tables) : m_tables(std::move(tables))
     }
     for (int index = 1; index < TableCount; ++index) {
         const TableEntry entry = *TableCatalogue(index);
-        const auto same = m_byName.find(NameKey(ComuneOfCity(entry)));
-        if (same == m_byName.end()) {
+        const auto same = byName.find(NameKey(ComuneOfCity(entry)));
+        if (same == byName.end()) {
             continue;
         }
         for (const std::uint32_t c : same->second) {
@@ -431,74 +484,56 @@ AddressChecker::AddressChecker(TableSource tables) : m_tables(std::move(tables))
             m_cities[static_cast<std::size_t>(comune.City)].Files.push_back(entry.FileName);
         }
     }
+    for (const auto& [key, comuni] : byName) {
+        for (const std::uint32_t c : comuni) {
+            m_byName.Add(key, c);
+        }
+    }
+    m_byName.Finish();
 }
 
 AddressChecker::~AddressChecker() = default;
 
-bool AddressChecker::IsKind(std::string_view kind) const {
-    return m_kinds.find(std::string(kind)) != m_kinds.end();
+std::uint16_t AddressChecker::AddKind(const StreetWords& words, std::size_t count) {
+    if (count == 0) {
+        return 0;
+    }
+    const std::string_view key = words.Keys(0, count);
+    auto number = m_kindNumbers.find(key);
+    if (number != m_kindNumbers.end()) {
+        return number->second;
+    }
+    const auto kind = static_cast<std::uint16_t>(m_kindNumbers.size() + 1);
+    m_kindNumbers.emplace(std::string(key), kind);
+    KindStart& start = m_kinds[std::string(words.Keys(0, 1))];
+    if (count == 1) {
+        start.Single = kind;
+    } else {
+        start.Longer.push_back({std::string(key), count, kind});
+    }
+    return kind;
 }
 
-std::vector<StreetText> AddressChecker::ReadStreet(std::string_view street) const {
-    std::vector<Token> tokens = Tokenize(street);
-    SplitAbbreviation(tokens);
-    std::vector<StreetText> readings;
-    if (tokens.empty()) {
-        return readings;
+std::pair<std::size_t, std::uint16_t> AddressChecker::KindOf(const StreetWords& words) const {
+    const std::size_t count = words.Count();
+    if (count < 2) {
+        return {0, 0};
     }
-    if (const auto kind = AbbreviatedKind(tokens[0].Word)) {
-        tokens[0].Word = *kind;
-        tokens[0].Key = *kind;
+    const auto start = m_kinds.find(words.Keys(0, 1));
+    if (start == m_kinds.end()) {
+        return {0, 0};
     }
-    // The kind: the longest run of leading words that names one, when a name follows it.
-    std::size_t kindLength = 0;
-    for (std::size_t n = std::min<std::size_t>(3, tokens.size() - 1); n > 0; --n) {
-        if (IsKind(JoinKeys(tokens, 0, n, true))) {
-            kindLength = n;
-            break;
+    std::pair<std::size_t, std::uint16_t> found{0, 0};
+    for (const LongerKind& longer : start->second.Longer) {
+        if (longer.Words > found.first && longer.Words < count &&
+            words.Keys(0, longer.Words) == longer.Key) {
+            found = {longer.Words, longer.Kind};
         }
     }
-    std::size_t nameStart = kindLength;
-    if (kindLength > 0 && nameStart + 1 < tokens.size() && IsArticle(tokens[nameStart].Word)) {
-        ++nameStart;
+    if (found.first == 0 && start->second.Single != 0) {
+        found = {1, start->second.Single};
     }
-    // Where the house number may begin: at a comma, at a word that starts with a digit, or at
-    // a number mark followed by one; the latest first.
-    std::vector<std::size_t> cuts;
-    for (std::size_t i = nameStart + 1; i < tokens.size(); ++i) {
-        const bool digit = IsDigit(tokens[i].Key.front());
-        const bool mark = IsNumberMark(tokens[i].Word) && i + 1 < tokens.size() &&
-                          IsDigit(tokens[i + 1].Key.front());
-        if (tokens[i].AfterComma || digit || mark) {
-            cuts.push_back(i);
-        }
-    }
-    cuts.push_back(tokens.size());
-    std::sort(cuts.rbegin(), cuts.rend());
-    for (const std::size_t cut : cuts) {
-        if (cut < tokens.size() && cut > nameStart && IsNumberMark(tokens[cut - 1].Word) &&
-            std::find(cuts.begin(), cuts.end(), cut - 1) != cuts.end()) {
-            continue; // the mark's own cut reads it
-        }
-        std::optional<int> number;
-        if (cut < tokens.size()) {
-            std::string rest;
-            for (std::size_t i = cut; i < tokens.size(); ++i) {
-                rest += tokens[i].Word;
-                rest += ' ';
-            }
-            number = LeadingHouseNumber(rest);
-        }
-        if (cut > nameStart) {
-            readings.push_back({JoinKeys(tokens, 0, kindLength, true),
-                                JoinKeys(tokens, nameStart, cut, false), number});
-        }
-        if (kindLength > 0) {
-            // The kind may be part of the name itself, as in a row written without one.
-            readings.push_back({std::string(), JoinKeys(tokens, 0, cut, false), number});
-        }
-    }
-    return readings;
+    return found;
 }
 
 AddressChecker::City& AddressChecker::CityStreets(int index) {
@@ -507,6 +542,8 @@ AddressChecker::City& AddressChecker::CityStreets(int index) {
         return city;
     }
     city.Loaded = true;
+    StreetWords words;
+    StreetWords kindWords;
     for (const std::string_view file : city.Files) {
         std::optional<std::string> bytes = m_tables(file);
         if (!bytes) {
@@ -530,103 +567,151 @@ AddressChecker::City& AddressChecker::CityStreets(int index) {
                 name = f.Place.substr(0, open);
                 designation = f.Place.substr(open + 1, close - open - 1);
             }
-            std::vector<Token> kindWords = Tokenize(designation);
-            while (kindWords.size() > 1 && IsArticle(kindWords.back().Word)) {
-                kindWords.pop_back();
+            kindWords.Read(designation);
+            std::size_t kindLength = kindWords.Count();
+            while (kindLength > 1 && IsArticle(kindWords.Word(kindLength - 1))) {
+                --kindLength;
             }
-            std::vector<Token> words = Tokenize(name);
-            std::size_t from = 0;
-            if (words.size() > 1 && IsArticle(words[0].Word)) {
-                from = 1;
-            }
-            std::string kind = JoinKeys(kindWords, 0, kindWords.size(), true);
-            std::string key = JoinKeys(words, from, words.size(), false);
+            words.Read(name);
+            const std::size_t from = words.Count() > 1 && IsArticle(words.Word(0)) ? 1 : 0;
+            const std::string_view key = words.Keys(from, words.Count());
             if (key.empty()) {
                 continue;
             }
-            if (!kind.empty()) {
-                m_kinds.emplace(kind, 0);
-            }
+            const std::uint16_t kind = AddKind(kindWords, kindLength);
             const auto row = static_cast<std::uint32_t>(city.Rows.size());
-            city.Rows.push_back({cap, f.Extra, std::move(kind)});
-            city.ByName[std::move(key)].push_back(row);
+            city.Rows.push_back({cap, kind, ParseHouseNumberRuns(f.Extra)});
+            city.ByName.Add(key, row);
             // A name is often written without its given name: MAZZINI for GIUSEPPE MAZZINI.
-            for (std::size_t t = from + 1; t < words.size(); ++t) {
-                std::string tail = JoinKeys(words, t, words.size(), false);
-                if (tail.size() >= 4 && !IsArticle(words[t].Word)) {
-                    city.ByTail[std::move(tail)].push_back(row);
+            for (std::size_t t = from + 1; t < words.Count(); ++t) {
+                const std::string_view tail = words.Keys(t, words.Count());
+                if (tail.size() >= 4 && !IsArticle(words.Word(t))) {
+                    city.ByTail.Add(tail, row);
                 }
             }
         }
         city.Stores.push_back(std::move(store));
     }
+    city.ByName.Finish();
+    city.ByTail.Finish();
     return city;
 }
+
+bool AddressChecker::Decide(const City& city, std::span<const std::uint32_t> rows,
+                            std::uint16_t kind, std::optional<int> number,
+                            std::string_view& cap) const {
+    // The rows of the name that can be the street asked for: of its kind, or of none.
+    std::string_view first;
+    bool several = false;
+    bool any = false;
+    for (const std::uint32_t r : rows) {
+        const StreetRow& row = city.Rows[r];
+        if (kind == 0 || row.Kind == 0 || row.Kind == kind) {
+            several = several || (any && row.Cap != first);
+            first = any ? first : row.Cap;
+            any = true;
+        }
+    }
+    if (!any) {
+        return false;
+    }
+    if (!several) {
+        cap = first;
+        return true;
+    }
+    cap = {};
+    if (!number) {
+        return true; // found, but not placed
+    }
+    // The rows whose runs hold the number; failing that, a row whose list of runs was cut
+    // short before it.
+    const int n = *number;
+    const bool even = n % 2 == 0;
+    std::string_view within;
+    std::string_view beyond;
+    bool severalWithin = false;
+    bool severalBeyond = false;
+    for (const std::uint32_t r : rows) {
+        const StreetRow& row = city.Rows[r];
+        if (!(kind == 0 || row.Kind == 0 || row.Kind == kind)) {
+            continue;
+        }
+        if (row.Runs.Contains(n)) {
+            severalWithin = severalWithin || (!within.empty() && within != row.Cap);
+            within = row.Cap;
+        }
+        const auto& listed = even ? row.Runs.Even : row.Runs.Odd;
+        if ((even ? row.Runs.EvenCut : row.Runs.OddCut) && !listed.empty() &&
+            n > listed.back().second) {
+            severalBeyond = severalBeyond || (!beyond.empty() && beyond != row.Cap);
+            beyond = row.Cap;
+        }
+    }
+    if (!within.empty()) {
+        cap = severalWithin ? std::string_view() : within;
+    } else if (!severalBeyond) {
+        cap = beyond;
+    }
+    return true;
+}
+
+namespace {
+// The number that begins at a word: its digits, or those of the word after a number mark.
+std::optional<int> NumberAt(const StreetWords& words, std::size_t at) {
+    if (at >= words.Count()) {
+        return std::nullopt;
+    }
+    if (IsNumberMark(words.Word(at))) {
+        ++at;
+    }
+    return at < words.Count() ? LeadingHouseNumber(words.Word(at)) : std::nullopt;
+}
+} // namespace
 
 AddressChecker::Placement AddressChecker::PlaceStreet(City& city, std::string_view street,
                                                       std::string_view number,
                                                       std::string_view& cap) {
-    const std::vector<StreetText> readings = ReadStreet(street);
+    StreetWords& words = m_words;
+    words.Read(street);
+    const std::size_t count = words.Count();
+    if (count == 0) {
+        return Placement::NotFound;
+    }
+    const auto [kindLength, kind] = KindOf(words);
+    std::size_t nameStart = kindLength;
+    if (kindLength > 0 && nameStart + 1 < count && IsArticle(words.Word(nameStart))) {
+        ++nameStart;
+    }
+    // Where the name may end and the house number begin: at a comma, at a word that starts
+    // with a digit or at a number mark followed by one, the latest first; the whole text is
+    // tried second, so that "Galleria 2 Agosto 1980" keeps its year.
+    m_cuts.clear();
+    for (std::size_t i = count - 1; i > nameStart; --i) {
+        const std::string_view word = words.Word(i);
+        const bool digit = IsDigit(word.front());
+        const bool mark = i + 1 < count && IsNumberMark(word) && IsDigit(words.Word(i + 1).front());
+        const bool afterMark = i - 1 > nameStart && IsNumberMark(words.Word(i - 1));
+        if ((words.AfterComma(i) || digit || mark) && !(digit && afterMark)) {
+            m_cuts.push_back(i);
+        }
+    }
+    m_cuts.insert(m_cuts.begin() + (m_cuts.empty() ? 0 : 1), count);
     const std::optional<int> ownNumber = LeadingHouseNumber(number);
     for (const auto* index : {&city.ByName, &city.ByTail}) {
-        for (const StreetText& reading : readings) {
-            const auto found = index->find(reading.Key);
-            if (found == index->end()) {
-                continue;
-            }
-            m_found.clear();
-            for (const std::uint32_t r : found->second) {
-                const std::string& kind = city.Rows[r].Kind;
-                if (reading.Kind.empty() || kind.empty() || kind == reading.Kind) {
-                    m_found.push_back(r);
+        for (const std::size_t cut : m_cuts) {
+            const std::optional<int> n = ownNumber ? ownNumber : NumberAt(words, cut);
+            // The name after the kind; or the whole, for a row written without a kind.
+            for (const bool withKind : {true, false}) {
+                if (!withKind && kindLength == 0) {
+                    break;
+                }
+                const std::span<const std::uint32_t> rows =
+                    index->Find(withKind ? words.Keys(nameStart, cut) : words.Keys(0, cut));
+                if (!rows.empty() &&
+                    Decide(city, rows, withKind ? kind : std::uint16_t{0}, n, cap)) {
+                    return cap.empty() ? Placement::NotPlaced : Placement::Placed;
                 }
             }
-            if (m_found.empty()) {
-                continue;
-            }
-            const std::string_view first = city.Rows[m_found[0]].Cap;
-            if (std::all_of(m_found.begin(), m_found.end(),
-                            [&](std::uint32_t r) { return city.Rows[r].Cap == first; })) {
-                cap = first;
-                return Placement::Placed;
-            }
-            const std::optional<int> n = ownNumber ? ownNumber : reading.Number;
-            if (!n) {
-                return Placement::NotPlaced;
-            }
-            // The rows whose runs hold the number; failing that, a row whose list of runs was
-            // cut short before it.
-            std::string_view within;
-            std::string_view beyond;
-            bool severalWithin = false;
-            bool severalBeyond = false;
-            for (const std::uint32_t r : m_found) {
-                const HouseNumberRuns runs = ParseHouseNumberRuns(city.Rows[r].Note);
-                const std::string_view rowCap = city.Rows[r].Cap;
-                if (runs.Contains(*n)) {
-                    severalWithin = severalWithin || (!within.empty() && within != rowCap);
-                    within = rowCap;
-                }
-                const bool even = *n % 2 == 0;
-                const auto& listed = even ? runs.Even : runs.Odd;
-                if ((even ? runs.EvenCut : runs.OddCut) && !listed.empty() &&
-                    *n > listed.back().second) {
-                    severalBeyond = severalBeyond || (!beyond.empty() && beyond != rowCap);
-                    beyond = rowCap;
-                }
-            }
-            if (!within.empty()) {
-                if (severalWithin) {
-                    return Placement::NotPlaced;
-                }
-                cap = within;
-                return Placement::Placed;
-            }
-            if (!beyond.empty() && !severalBeyond) {
-                cap = beyond;
-                return Placement::Placed;
-            }
-            return Placement::NotPlaced;
         }
     }
     return Placement::NotFound;
@@ -651,26 +736,26 @@ CheckResult AddressChecker::Check(const Address& address) {
     }
     m_key.clear();
     AppendKey(m_key, comuneText);
-    auto same = m_byName.find(m_key);
-    if (same == m_byName.end()) {
+    std::span<const std::uint32_t> same = m_byName.Find(m_key);
+    if (same.empty()) {
         for (const Alias& alias : Aliases) {
             if (alias.Key == m_key) {
-                same = m_byName.find(std::string(alias.Comune));
+                same = m_byName.Find(alias.Comune);
             }
         }
     }
     CheckResult result;
-    if (same == m_byName.end()) {
+    if (same.empty()) {
         result.Result = Outcome::UnknownComune;
         return result;
     }
     const Comune* comune = nullptr;
-    if (same->second.size() == 1) {
-        comune = &m_comuni[same->second[0]];
+    if (same.size() == 1) {
+        comune = &m_comuni[same[0]];
     } else {
         m_prov.clear();
         AppendKey(m_prov, province);
-        for (const std::uint32_t c : same->second) {
+        for (const std::uint32_t c : same) {
             if (!m_prov.empty() && m_comuni[c].Prov == m_prov) {
                 comune = &m_comuni[c];
             }

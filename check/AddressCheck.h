@@ -6,6 +6,8 @@
 // name and kind and, where a street spans several CAPs, by the house-number runs in the notes.
 // Texts are cp1252 throughout.
 
+#include "KeyIndex.h"
+
 #include "tables/RowStore.h"
 
 #include <array>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -81,12 +84,26 @@ HouseNumberRuns ParseHouseNumberRuns(std::string_view note);
 // The number a house-number text starts with ("12", "12/A", "n. 12 bis" give 12), or none.
 std::optional<int> LeadingHouseNumber(std::string_view text);
 
-// A street text read as the kind of street (its designation without article), the name's key
-// and the house number.
-struct StreetText {
-    std::string Kind; // plain upper words, "VIA", "PIAZZA", "VIA PRIVATA"; empty when none
-    std::string Key;  // NameKey of the name without kind and article
-    std::optional<int> Number;
+// The words of a name or street text in plain upper case, each with its key (letters and
+// digits only). The keys lie one after another in one string, so that the key of a run of
+// words is a view, and reading a text again reuses the memory.
+class StreetWords {
+public:
+    void Read(std::string_view text);
+
+    std::size_t Count() const { return m_words.size(); }
+    std::string_view Word(std::size_t i) const;
+    std::string_view Keys(std::size_t from, std::size_t to) const;
+    bool AfterComma(std::size_t i) const { return m_words[i].AfterComma; }
+
+private:
+    struct Span {
+        std::uint32_t WordBegin, WordEnd, KeyBegin, KeyEnd;
+        bool AfterComma;
+    };
+    std::string m_text;
+    std::string m_keys;
+    std::vector<Span> m_words;
 };
 
 class AddressChecker {
@@ -100,10 +117,6 @@ public:
 
     CheckResult Check(const Address& address);
 
-    // The readings of a street text that the checker tries in turn, longest name first
-    // (so that "Galleria 2 Agosto 1980" keeps its year and "Via Roma 12" gives 12).
-    std::vector<StreetText> ReadStreet(std::string_view street) const;
-
 private:
     struct Comune {
         std::string_view Prov;
@@ -112,31 +125,60 @@ private:
     };
     struct StreetRow {
         std::string_view Cap;
-        std::string_view Note;
-        std::string Kind;
+        std::uint16_t Kind = 0; // 0 for none
+        HouseNumberRuns Runs;
     };
+    // Maps with string keys that a view can look up.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    template <class T> using KeyMap = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
     struct City {
         std::vector<std::string_view> Files;
         bool Loaded = false;
         std::vector<std::unique_ptr<RowStore>> Stores;
         std::vector<StreetRow> Rows;
-        std::unordered_map<std::string, std::vector<std::uint32_t>> ByName;
-        std::unordered_map<std::string, std::vector<std::uint32_t>> ByTail;
+        KeyIndex ByName;
+        KeyIndex ByTail;
     };
     enum class Placement { Placed, NotPlaced, NotFound };
 
     City& CityStreets(int city);
     Placement PlaceStreet(City& city, std::string_view street, std::string_view number,
                           std::string_view& cap);
-    bool IsKind(std::string_view kind) const;
+    // The kind's number, made when first seen.
+    std::uint16_t AddKind(const StreetWords& words, std::size_t count);
+    // How many leading words of the text name a kind, when a name follows them, and its number.
+    std::pair<std::size_t, std::uint16_t> KindOf(const StreetWords& words) const;
+    // Which CAP of the rows found under a name holds the address: false when none is of the
+    // kind; else cap is the CAP, or empty when the rows cannot tell.
+    bool Decide(const City& city, std::span<const std::uint32_t> rows, std::uint16_t kind,
+                std::optional<int> number, std::string_view& cap) const;
 
     TableSource m_tables;
     RowStore m_localita;
     std::vector<Comune> m_comuni;
-    std::unordered_map<std::string, std::vector<std::uint32_t>> m_byName;
+    KeyIndex m_byName;
     std::vector<City> m_cities;
-    std::unordered_map<std::string, int> m_kinds; // known kinds of street, plain upper
-    std::string m_key;                            // scratch
-    std::string m_prov;                           // scratch
-    std::vector<std::uint32_t> m_found;           // scratch
+    // Known kinds of street by the key of their first word: whether that word alone is one, and
+    // the keys of the longer ones it begins ("VIAPRIVATA") with their number of words.
+    struct LongerKind {
+        std::string Key;
+        std::size_t Words;
+        std::uint16_t Kind;
+    };
+    struct KindStart {
+        std::uint16_t Single = 0;
+        std::vector<LongerKind> Longer;
+    };
+    KeyMap<KindStart> m_kinds;
+    KeyMap<std::uint16_t> m_kindNumbers;
+    // Scratch, kept between rows so that a row allocates nothing.
+    std::string m_key;
+    std::string m_prov;
+    StreetWords m_words;
+    std::vector<std::size_t> m_cuts;
 };
