@@ -101,22 +101,49 @@ std::string MakeLocalita() {
     return table;
 }
 
-// The bench's street table as Roma's, in RM, where a street over several CAPs carries the
-// importer's house-number runs.
+// Roma's street table: as many streets as Roma has, each name once, written as the importer
+// writes them. The names and kinds come from the bench's street table, joined in pairs to
+// give that many names; one street in ten spans two or three CAPs and carries the importer's
+// house-number runs.
 std::string MakeRomaStreets() {
     RowStore store;
     store.LoadFromBytes(MakeStreetTable(StreetRows));
-    std::map<std::string, std::vector<std::string>> streets;
+    std::vector<std::string> names;
+    std::vector<std::string> kinds;
+    std::map<std::string, bool> seen;
     for (std::size_t i = 0; i < store.Count(); ++i) {
-        const RowFieldViews f = SplitRowView(store.Row(i));
-        // A long street spans a few CAPs, not dozens.
-        std::vector<std::string>& caps = streets[std::string(f.Place)];
-        if (caps.size() < 4 && std::find(caps.begin(), caps.end(), f.Cap) == caps.end()) {
-            caps.emplace_back(f.Cap);
+        const std::string_view place = SplitRowView(store.Row(i)).Place;
+        const auto open = place.find(" (");
+        const std::string name(place.substr(0, open));
+        if (!seen[NameKey(name)]) {
+            seen[NameKey(name)] = true;
+            names.push_back(name);
+        }
+        kinds.emplace_back(place.substr(open + 2, place.size() - open - 3));
+    }
+    Random r(0x524F4D41ULL);
+    std::map<std::string, std::vector<std::string>> rows; // place -> CAPs, in name order
+    for (std::size_t i = 0; rows.size() < StreetRows && i < StreetRows * 4; ++i) {
+        std::string name = names[i % names.size()];
+        if (i >= names.size()) {
+            name += " " + names[r.Below(names.size())];
+        }
+        if (seen[NameKey(name)] && i >= names.size()) {
+            continue;
+        }
+        seen[NameKey(name)] = true;
+        std::vector<std::string>& caps = rows[name + " (" + kinds[r.Below(kinds.size())] + ")"];
+        const std::size_t count = r.Percent(10) ? 2 + r.Below(2) : 1;
+        while (caps.size() < count) {
+            char cap[8];
+            std::snprintf(cap, sizeof cap, "00%03u", static_cast<unsigned>(118 + r.Below(82)));
+            if (std::find(caps.begin(), caps.end(), cap) == caps.end()) {
+                caps.emplace_back(cap);
+            }
         }
     }
     std::string table;
-    for (const auto& [place, caps] : streets) {
+    for (const auto& [place, caps] : rows) {
         for (std::size_t j = 0; j < caps.size(); ++j) {
             table += place + "\t" + caps[j] + "\tRM\t";
             if (caps.size() > 1) {
@@ -277,7 +304,8 @@ void WriteAddressList(const std::string& path, std::size_t rows, const std::stri
             const Street& s = roads[r.Below(roads.size())];
             const int number = s.Base > 0 ? s.Base + static_cast<int>(r.Below(97))
                                           : 1 + static_cast<int>(r.Below(200));
-            text += r.Percent(20) ? "V. " + s.Text.substr(s.Text.find(' ') + 1) : s.Text;
+            const bool via = s.Text.rfind("Via ", 0) == 0;
+            text += via && r.Percent(20) ? "V. " + s.Text.substr(4) : s.Text;
             text += (r.Percent(30) ? ", " : " ") + std::to_string(number) + ";";
             text += r.Percent(50) ? "" : s.Cap;
             text += ";Roma;RM";

@@ -447,6 +447,7 @@ AddressChecker::AddressChecker(TableSource tables) : m_tables(std::move(tables))
     }
     m_localita.LoadFromBytes(*localita);
     KeyMap<std::vector<std::uint32_t>> byName;
+    std::vector<std::vector<std::string_view>> caps;
     for (std::size_t i = 0; i < m_localita.Count(); ++i) {
         const RowFieldViews f = SplitRowView(m_localita.Row(i));
         const std::string_view cap = Trimmed(f.Cap);
@@ -456,14 +457,22 @@ AddressChecker::AddressChecker(TableSource tables) : m_tables(std::move(tables))
         }
         std::vector<std::uint32_t>& same = byName[std::move(key)];
         const auto comune = std::find_if(same.begin(), same.end(), [&](std::uint32_t c) {
-            return m_comuni[c].Prov == Trimmed(f.Prov);
+            return ProvOf(m_comuni[c]) == Trimmed(f.Prov);
         });
         if (comune == same.end()) {
             same.push_back(static_cast<std::uint32_t>(m_comuni.size()));
-            m_comuni.push_back({Trimmed(f.Prov), {cap}, -1});
-        } else if (std::find(m_comuni[*comune].Caps.begin(), m_comuni[*comune].Caps.end(), cap) ==
-                   m_comuni[*comune].Caps.end()) {
-            m_comuni[*comune].Caps.push_back(cap);
+            const std::string_view prov = Trimmed(f.Prov).substr(0, 255);
+            const std::string_view first = cap.substr(0, 255);
+            m_comuni.push_back({AddComuneText(prov), AddComuneText(first),
+                                static_cast<std::uint8_t>(prov.size()),
+                                static_cast<std::uint8_t>(first.size()), 1, -1});
+            caps.push_back({cap});
+        } else if (std::find(caps[*comune].begin(), caps[*comune].end(), cap) ==
+                   caps[*comune].end()) {
+            caps[*comune].push_back(cap);
+            if (m_comuni[*comune].CapCount < 0xFFFF) {
+                ++m_comuni[*comune].CapCount;
+            }
         }
     }
     for (int index = 1; index < TableCount; ++index) {
@@ -474,12 +483,19 @@ AddressChecker::AddressChecker(TableSource tables) : m_tables(std::move(tables))
         }
         for (const std::uint32_t c : same->second) {
             Comune& comune = m_comuni[c];
-            if (comune.Prov != CityProvince(index)) {
+            if (ProvOf(comune) != CityProvince(index)) {
                 continue;
             }
             if (comune.City < 0) {
                 comune.City = static_cast<int>(m_cities.size());
                 m_cities.emplace_back();
+                // Its generic code: the one of the zoned city's CAPs that ends in 100.
+                for (const std::string_view code : caps[c]) {
+                    if (code.size() == 5 && code.substr(2) == "100") {
+                        comune.CapOffset = AddComuneText(code);
+                        comune.CapLength = 5;
+                    }
+                }
             }
             m_cities[static_cast<std::size_t>(comune.City)].Files.push_back(entry.FileName);
         }
@@ -493,6 +509,12 @@ AddressChecker::AddressChecker(TableSource tables) : m_tables(std::move(tables))
 }
 
 AddressChecker::~AddressChecker() = default;
+
+std::uint32_t AddressChecker::AddComuneText(std::string_view text) {
+    const auto offset = static_cast<std::uint32_t>(m_comuneTexts.size());
+    m_comuneTexts += text;
+    return offset;
+}
 
 std::uint16_t AddressChecker::AddKind(const StreetWords& words, std::size_t count) {
     if (count == 0) {
@@ -544,6 +566,7 @@ AddressChecker::City& AddressChecker::CityStreets(int index) {
     city.Loaded = true;
     StreetWords words;
     StreetWords kindWords;
+    KeyMap<std::uint32_t> capNumbers;
     for (const std::string_view file : city.Files) {
         std::optional<std::string> bytes = m_tables(file);
         if (!bytes) {
@@ -579,8 +602,14 @@ AddressChecker::City& AddressChecker::CityStreets(int index) {
                 continue;
             }
             const std::uint16_t kind = AddKind(kindWords, kindLength);
-            const auto row = static_cast<std::uint32_t>(city.Rows.size());
-            city.Rows.push_back({cap, kind, ParseHouseNumberRuns(f.Extra)});
+            const auto row = static_cast<std::uint32_t>(city.Kinds.size());
+            const auto capNumber = capNumbers.emplace(std::string(cap), city.Caps.size());
+            if (capNumber.second) {
+                city.Caps.emplace_back(cap);
+            }
+            city.Kinds.push_back(kind);
+            city.CapNumbers.push_back(capNumber.first->second);
+            city.Runs.push_back(ParseHouseNumberRuns(f.Extra));
             city.ByName.Add(key, row);
             // A name is often written without its given name: MAZZINI for GIUSEPPE MAZZINI.
             for (std::size_t t = from + 1; t < words.Count(); ++t) {
@@ -601,25 +630,24 @@ bool AddressChecker::Decide(const City& city, std::span<const std::uint32_t> row
                             std::uint16_t kind, std::optional<int> number,
                             std::string_view& cap) const {
     // The rows of the name that can be the street asked for: of its kind, or of none.
-    std::string_view first;
+    constexpr std::uint32_t None = ~std::uint32_t{0};
+    std::uint32_t first = None;
     bool several = false;
-    bool any = false;
     for (const std::uint32_t r : rows) {
-        const StreetRow& row = city.Rows[r];
-        if (kind == 0 || row.Kind == 0 || row.Kind == kind) {
-            several = several || (any && row.Cap != first);
-            first = any ? first : row.Cap;
-            any = true;
+        const std::uint16_t rowKind = city.Kinds[r];
+        if (kind == 0 || rowKind == 0 || rowKind == kind) {
+            several = several || (first != None && city.CapNumbers[r] != first);
+            first = first == None ? city.CapNumbers[r] : first;
         }
     }
-    if (!any) {
+    if (first == None) {
         return false;
     }
+    cap = {};
     if (!several) {
-        cap = first;
+        cap = city.Caps[first];
         return true;
     }
-    cap = {};
     if (!number) {
         return true; // found, but not placed
     }
@@ -627,30 +655,33 @@ bool AddressChecker::Decide(const City& city, std::span<const std::uint32_t> row
     // short before it.
     const int n = *number;
     const bool even = n % 2 == 0;
-    std::string_view within;
-    std::string_view beyond;
+    std::uint32_t within = None;
+    std::uint32_t beyond = None;
     bool severalWithin = false;
     bool severalBeyond = false;
     for (const std::uint32_t r : rows) {
-        const StreetRow& row = city.Rows[r];
-        if (!(kind == 0 || row.Kind == 0 || row.Kind == kind)) {
+        const std::uint16_t rowKind = city.Kinds[r];
+        if (!(kind == 0 || rowKind == 0 || rowKind == kind)) {
             continue;
         }
-        if (row.Runs.Contains(n)) {
-            severalWithin = severalWithin || (!within.empty() && within != row.Cap);
-            within = row.Cap;
+        const HouseNumberRuns& runs = city.Runs[r];
+        const std::uint32_t rowCap = city.CapNumbers[r];
+        if (runs.Contains(n)) {
+            severalWithin = severalWithin || (within != None && within != rowCap);
+            within = rowCap;
         }
-        const auto& listed = even ? row.Runs.Even : row.Runs.Odd;
-        if ((even ? row.Runs.EvenCut : row.Runs.OddCut) && !listed.empty() &&
-            n > listed.back().second) {
-            severalBeyond = severalBeyond || (!beyond.empty() && beyond != row.Cap);
-            beyond = row.Cap;
+        const auto& listed = even ? runs.Even : runs.Odd;
+        if ((even ? runs.EvenCut : runs.OddCut) && !listed.empty() && n > listed.back().second) {
+            severalBeyond = severalBeyond || (beyond != None && beyond != rowCap);
+            beyond = rowCap;
         }
     }
-    if (!within.empty()) {
-        cap = severalWithin ? std::string_view() : within;
-    } else if (!severalBeyond) {
-        cap = beyond;
+    if (within != None) {
+        if (!severalWithin) {
+            cap = city.Caps[within];
+        }
+    } else if (beyond != None && !severalBeyond) {
+        cap = city.Caps[beyond];
     }
     return true;
 }
@@ -756,7 +787,7 @@ CheckResult AddressChecker::Check(const Address& address) {
         m_prov.clear();
         AppendKey(m_prov, province);
         for (const std::uint32_t c : same) {
-            if (!m_prov.empty() && m_comuni[c].Prov == m_prov) {
+            if (!m_prov.empty() && ProvOf(m_comuni[c]) == m_prov) {
                 comune = &m_comuni[c];
             }
         }
@@ -765,18 +796,12 @@ CheckResult AddressChecker::Check(const Address& address) {
             return result;
         }
     }
-    result.Prov = comune->Prov;
+    result.Prov = ProvOf(*comune);
 
     std::string_view cap;
     if (comune->City >= 0) {
         // A city of the catalogue: its generic code, unless its streets place the address.
-        std::string_view generic = comune->Caps[0];
-        for (const std::string_view c : comune->Caps) {
-            if (c.size() == 5 && c.substr(2) == "100") {
-                generic = c;
-            }
-        }
-        result.Cap = generic;
+        result.Cap = CapOf(*comune);
         City& city = CityStreets(comune->City);
         if (city.Stores.empty() || Trimmed(address.Street).empty()) {
             result.Result = Outcome::StreetNeeded;
@@ -792,8 +817,8 @@ CheckResult AddressChecker::Check(const Address& address) {
         case Placement::Placed:
             break;
         }
-    } else if (comune->Caps.size() == 1) {
-        cap = comune->Caps[0];
+    } else if (comune->CapCount == 1) {
+        cap = CapOf(*comune);
     } else {
         result.Result = Outcome::StreetNeeded;
         return result;

@@ -118,16 +118,25 @@ public:
     CheckResult Check(const Address& address);
 
 private:
+    // What a lookup reads is held in the entry itself (short strings stay inside their
+    // object), so that a random row touches few cache lines.
     struct Comune {
-        std::string_view Prov;
-        std::vector<std::string_view> Caps;
-        int City = -1; // index into m_cities when its catalogue city has street lists
+        // Texts in m_comuneTexts: the province, and the generic code of a catalogue city or
+        // else the first CAP.
+        std::uint32_t ProvOffset = 0;
+        std::uint32_t CapOffset = 0;
+        std::uint8_t ProvLength = 0;
+        std::uint8_t CapLength = 0;
+        std::uint16_t CapCount = 0;
+        std::int32_t City = -1; // index into m_cities when its catalogue city has street lists
     };
-    struct StreetRow {
-        std::string_view Cap;
-        std::uint16_t Kind = 0; // 0 for none
-        HouseNumberRuns Runs;
-    };
+    std::string_view ProvOf(const Comune& c) const {
+        return std::string_view(m_comuneTexts).substr(c.ProvOffset, c.ProvLength);
+    }
+    std::string_view CapOf(const Comune& c) const {
+        return std::string_view(m_comuneTexts).substr(c.CapOffset, c.CapLength);
+    }
+    std::uint32_t AddComuneText(std::string_view text);
     // Maps with string keys that a view can look up.
     struct KeyHash {
         using is_transparent = void;
@@ -140,7 +149,12 @@ private:
         std::vector<std::string_view> Files;
         bool Loaded = false;
         std::vector<std::unique_ptr<RowStore>> Stores;
-        std::vector<StreetRow> Rows;
+        // Per row, in parallel arrays so that going over a name's rows reads little: its kind
+        // (0 for none), its CAP by number, and its house-number runs.
+        std::vector<std::uint16_t> Kinds;
+        std::vector<std::uint32_t> CapNumbers;
+        std::vector<HouseNumberRuns> Runs;
+        std::vector<std::string> Caps; // each CAP once
         KeyIndex ByName;
         KeyIndex ByTail;
     };
@@ -161,6 +175,7 @@ private:
     TableSource m_tables;
     RowStore m_localita;
     std::vector<Comune> m_comuni;
+    std::string m_comuneTexts;
     KeyIndex m_byName;
     std::vector<City> m_cities;
     // Known kinds of street by the key of their first word: whether that word alone is one, and

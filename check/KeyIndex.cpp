@@ -25,19 +25,20 @@ void KeyIndex::Finish() {
     }
     m_slots.assign(size, Slot{});
     m_mask = size - 1;
-    m_keys.clear();
-    m_values.clear();
+    m_records.clear();
     for (const auto& [key, values] : m_making) {
         const std::uint32_t hash = HashOf(key);
         std::size_t i = hash & m_mask;
-        while (m_slots[i].ValueCount != 0) {
+        while (m_slots[i].Record != 0) {
             i = (i + 1) & m_mask;
         }
-        m_slots[i] = {
-            hash, static_cast<std::uint32_t>(m_keys.size()), static_cast<std::uint32_t>(key.size()),
-            static_cast<std::uint32_t>(m_values.size()), static_cast<std::uint32_t>(values.size())};
-        m_keys += key;
-        m_values.insert(m_values.end(), values.begin(), values.end());
+        m_slots[i] = {hash, static_cast<std::uint32_t>(m_records.size() + 1)};
+        m_records.push_back(static_cast<std::uint32_t>(key.size()));
+        m_records.push_back(static_cast<std::uint32_t>(values.size()));
+        m_records.insert(m_records.end(), values.begin(), values.end());
+        const std::size_t at = m_records.size();
+        m_records.resize(at + (key.size() + 3) / 4);
+        std::memcpy(m_records.data() + at, key.data(), key.size());
     }
     m_making = {};
 }
@@ -49,12 +50,17 @@ std::span<const std::uint32_t> KeyIndex::Find(std::string_view key) const {
     const std::uint32_t hash = HashOf(key);
     for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
         const Slot& slot = m_slots[i];
-        if (slot.ValueCount == 0) {
+        if (slot.Record == 0) {
             return {};
         }
-        if (slot.Hash == hash && slot.KeyLength == key.size() &&
-            std::memcmp(m_keys.data() + slot.KeyOffset, key.data(), key.size()) == 0) {
-            return {m_values.data() + slot.ValueOffset, slot.ValueCount};
+        if (slot.Hash != hash) {
+            continue;
+        }
+        const std::uint32_t* record = m_records.data() + slot.Record - 1;
+        const std::uint32_t count = record[1];
+        if (record[0] == key.size() &&
+            std::memcmp(record + 2 + count, key.data(), key.size()) == 0) {
+            return {record + 2, count};
         }
     }
 }

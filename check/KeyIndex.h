@@ -9,9 +9,9 @@
 #include <vector>
 
 // Keys of a table to the rows that carry them, made once and then only looked up, once per
-// address. The keys lie in one buffer and the rows in one array; the slots are one
-// open-addressed array of small entries, so that a lookup reads a slot and, only where the
-// hash matches, a key.
+// address. A lookup reads one 8-byte slot (a hash and where its record lies) and one record,
+// which holds the key and its values side by side: two places in memory, so that an address
+// list in random order waits for memory twice per key at most.
 class KeyIndex {
 public:
     // Adds while the index is being made.
@@ -25,16 +25,14 @@ public:
 private:
     struct Slot {
         std::uint32_t Hash = 0;
-        std::uint32_t KeyOffset = 0;
-        std::uint32_t KeyLength = 0;
-        std::uint32_t ValueOffset = 0;
-        std::uint32_t ValueCount = 0; // 0: an empty slot
+        std::uint32_t Record = 0; // word offset of the record + 1; 0 for an empty slot
     };
     static std::uint32_t HashOf(std::string_view key);
 
     std::unordered_map<std::string, std::vector<std::uint32_t>> m_making;
     std::vector<Slot> m_slots;
-    std::string m_keys;
-    std::vector<std::uint32_t> m_values;
+    // Records of 32-bit words: the key's length, the number of values, the values, then the
+    // key's bytes padded to whole words.
+    std::vector<std::uint32_t> m_records;
     std::size_t m_mask = 0;
 };
