@@ -611,19 +611,29 @@ AddressChecker::City& AddressChecker::CityStreets(int index) {
             city.CapNumbers.push_back(capNumber.first->second);
             city.Runs.push_back(ParseHouseNumberRuns(f.Extra));
             city.ByName.Add(key, row);
-            // A name is often written without its given name: MAZZINI for GIUSEPPE MAZZINI.
-            for (std::size_t t = from + 1; t < words.Count(); ++t) {
-                const std::string_view tail = words.Keys(t, words.Count());
-                if (tail.size() >= 4 && !IsArticle(words.Word(t))) {
-                    city.ByTail.Add(tail, row);
-                }
-            }
+            city.Names.push_back(name);
         }
         city.Stores.push_back(std::move(store));
     }
     city.ByName.Finish();
-    city.ByTail.Finish();
     return city;
+}
+
+void AddressChecker::MakeTails(City& city) {
+    // A name is often written without its given name: MAZZINI for GIUSEPPE MAZZINI.
+    StreetWords words;
+    for (std::size_t row = 0; row < city.Names.size(); ++row) {
+        words.Read(city.Names[row]);
+        const std::size_t from = words.Count() > 1 && IsArticle(words.Word(0)) ? 1 : 0;
+        for (std::size_t t = from + 1; t < words.Count(); ++t) {
+            const std::string_view tail = words.Keys(t, words.Count());
+            if (tail.size() >= 4 && !IsArticle(words.Word(t))) {
+                city.ByTail.Add(tail, static_cast<std::uint32_t>(row));
+            }
+        }
+    }
+    city.ByTail.Finish();
+    city.TailsMade = true;
 }
 
 bool AddressChecker::Decide(const City& city, std::span<const std::uint32_t> rows,
@@ -729,6 +739,9 @@ AddressChecker::Placement AddressChecker::PlaceStreet(City& city, std::string_vi
     m_cuts.insert(m_cuts.begin() + (m_cuts.empty() ? 0 : 1), count);
     const std::optional<int> ownNumber = LeadingHouseNumber(number);
     for (const auto* index : {&city.ByName, &city.ByTail}) {
+        if (index == &city.ByTail && !city.TailsMade) {
+            MakeTails(city);
+        }
         for (const std::size_t cut : m_cuts) {
             const std::optional<int> n = ownNumber ? ownNumber : NumberAt(words, cut);
             // The name after the kind; or the whole, for a row written without a kind.

@@ -156,11 +156,15 @@ private:
         std::vector<HouseNumberRuns> Runs;
         std::vector<std::string> Caps; // each CAP once
         KeyIndex ByName;
-        KeyIndex ByTail;
+        KeyIndex ByTail; // made when first needed
+        bool TailsMade = false;
+        std::vector<std::string_view> Names; // each row's name, for the tails
     };
     enum class Placement { Placed, NotPlaced, NotFound };
 
     City& CityStreets(int city);
+    // Indexes the rows by their names less the first words ("MAZZINI" for GIUSEPPE MAZZINI).
+    static void MakeTails(City& city);
     Placement PlaceStreet(City& city, std::string_view street, std::string_view number,
                           std::string_view& cap);
     // The kind's number, made when first seen.
