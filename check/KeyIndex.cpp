@@ -3,15 +3,25 @@
 #include <cstring>
 
 std::uint32_t KeyIndex::HashOf(std::string_view key) {
-    // FNV-1a, then mixed so that the low bits that pick a slot depend on every byte.
-    std::uint32_t h = 2166136261u;
-    for (const char c : key) {
-        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    // Eight bytes at a time: keys are names of a few dozen letters, hashed once per address.
+    constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h = key.size() * Multiplier;
+    std::size_t i = 0;
+    for (; i + 8 <= key.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, key.data() + i, 8);
+        h = (h ^ word) * Multiplier;
+        h ^= h >> 29;
     }
-    h ^= h >> 16;
-    h *= 0x7FEB352Du;
-    h ^= h >> 15;
-    return h;
+    if (i < key.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, key.data() + i, key.size() - i);
+        h = (h ^ word) * Multiplier;
+    }
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ULL;
+    h ^= h >> 32;
+    return static_cast<std::uint32_t>(h);
 }
 
 void KeyIndex::Add(std::string_view key, std::uint32_t value) {
