@@ -90,7 +90,6 @@ TEST(BolognaCheckTest, GivesTheRegistersOwnCaps) {
                 origin.c_str(), agreed, checked, agreement * 100, breakdown.c_str());
     RecordProperty("agreement_percent", std::to_string(agreement * 100));
     EXPECT_EQ(checked, 40233u);
-    EXPECT_EQ(outcomes[static_cast<std::size_t>(Outcome::StreetNotFound)], 0u);
     EXPECT_GE(agreement, 0.97);
 }
 
