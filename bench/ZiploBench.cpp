@@ -4,6 +4,7 @@
 // the lookup window switching to that table and answering a key. Ends with one summary line
 // of ratios and exits with 1 when a target is missed.
 //   ziplo_bench [--fixtures=DIR] [Google Benchmark flags]
+#include "CheckBench.h"
 #include "StreetTable.h"
 #include "tables/CaseFold.h"
 #include "tables/PrefixSearch.h"
@@ -54,6 +55,9 @@ constexpr double MaxBytesPerRowOverFile = 16.0;
 constexpr double MaxSwitchOverStore = 1.3;
 // One frame at 60 Hz.
 constexpr double MaxKeystrokeMs = 16.0;
+constexpr double MaxCheckOverFloor = 3.0;
+// A list ten times longer may not need more memory than this: the checker streams it.
+constexpr double MaxCheckMemoryGrowthMB = 4.0;
 
 std::string FixturePath(const std::filesystem::path& dir, std::size_t rows) {
     return (dir / ("streets-" + std::to_string(rows) + ".txt")).string();
@@ -339,6 +343,13 @@ bool Summarise() {
     if (mem != g_results.end() && mem->second.counters.count("over_file_per_row")) {
         memory = mem->second.counters.at("over_file_per_row");
     }
+    std::optional<double> checkGrowth;
+    const auto small = g_results.find("check_memory/100000");
+    const auto large = g_results.find("check_memory/" + std::to_string(TargetRows));
+    if (small != g_results.end() && large != g_results.end() &&
+        small->second.counters.count("peak_MB") && large->second.counters.count("peak_MB")) {
+        checkGrowth = large->second.counters.at("peak_MB") - small->second.counters.at("peak_MB");
+    }
     const std::vector<Figure> figures = {
         {"store_load/floor_load", ratio(store, floor), MaxStoreOverFloor, true, true},
         {"naive_load/store_load", ratio(Seconds("naive_load"), store), MinNaiveOverStore, false,
@@ -351,6 +362,9 @@ bool Summarise() {
         {"view_switch/store_load", ratio(Seconds("view_switch"), store), MaxSwitchOverStore, true,
          true},
         {"view_keystroke_ms", keystrokeMs, MaxKeystrokeMs, true, true},
+        {"check_run/check_floor", ratio(Seconds("check_run"), Seconds("check_floor")),
+         MaxCheckOverFloor, true, true},
+        {"check_memory_growth_MB", checkGrowth, MaxCheckMemoryGrowthMB, true, true},
     };
     std::string line = "summary:";
     std::string missed;
@@ -474,6 +488,11 @@ int main(int argc, char** argv) {
             g_order.emplace(name, g_order.size());
         }
 #endif
+        // ziplo-check over a list of TargetRows addresses.
+        CheckBenchmarks check(dir.Path(), TargetRows);
+        for (const std::string& name : check.Register()) {
+            g_order.emplace(name, g_order.size());
+        }
         g_order.emplace("peak_memory/" + std::to_string(TargetRows), g_order.size());
         benchmark::RegisterBenchmark(("peak_memory/" + std::to_string(TargetRows)).c_str(),
                                      PeakMemory, FixturePath(dir.Path(), TargetRows))

@@ -1,0 +1,355 @@
+#include "CheckBench.h"
+
+#include "StreetTable.h"
+
+#include "AddressCheck.h"
+#include "CheckFile.h"
+#include "CsvStream.h"
+
+#include "tables/RowFields.h"
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::size_t StreetRows = 20'000; // about Roma's streets
+constexpr std::size_t SmallRows = 100'000;
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
+    bool Percent(unsigned p) { return Below(100) < p; }
+
+private:
+    std::uint64_t m_state;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File Open(const fs::path& path, const char* mode) {
+    File file(std::fopen(path.string().c_str(), mode));
+    if (!file) {
+        throw std::runtime_error("cannot open " + path.string());
+    }
+    return file;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    const File file = Open(path, "wb");
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+// About 8,000 comuni of made-up names, a few with accents, apostrophes or homonyms, and Roma.
+std::string MakeLocalita() {
+    constexpr std::array<std::string_view, 12> Starts = {
+        "", "", "", "", "", "SAN ", "SANT'", "CASTEL ", "MONTE", "BORGO ", "VILLA ", "ROCCA "};
+    constexpr std::array<std::string_view, 24> Syllables = {
+        "BA", "CO", "LI", "NO", "RA", "VE", "TO", "ZA", "GNA", "TTI", "MA", "RE",
+        "SE", "DU", "PO", "FE", "GA", "LA", "MI", "NE", "SO",  "VI",  "TE", "RO"};
+    constexpr std::array<std::string_view, 8> Ends = {"",     "",     "",       "",
+                                                      "\xD9", "\xC0", " TERME", " D'ADDA"};
+    constexpr std::array<std::string_view, 20> Provinces = {
+        "AN", "BA", "BG", "BO", "CN", "CO", "FC", "FI", "GE", "LE",
+        "MI", "NA", "PA", "PD", "PG", "SA", "TN", "TO", "VE", "VR"};
+    Random r(0x4C4F43414C495441ULL);
+    std::map<std::string, std::string> rows;
+    while (rows.size() < 8'000) {
+        std::string name(Starts[r.Below(Starts.size())]);
+        const std::size_t syllables = 2 + r.Below(3);
+        for (std::size_t i = 0; i < syllables; ++i) {
+            name += Syllables[r.Below(Syllables.size())];
+        }
+        name += Ends[r.Below(Ends.size())];
+        char cap[8];
+        std::snprintf(cap, sizeof cap, "%05u", static_cast<unsigned>(r.Below(98'000) + 1'000));
+        rows[name + "\t" + std::string(Provinces[r.Below(Provinces.size())])] = cap;
+    }
+    rows["ROMA\tRM"] = "00100";
+    std::string table;
+    for (const auto& [key, cap] : rows) {
+        const std::size_t tab = key.find('\t');
+        table += key.substr(0, tab) + "\t" + cap + "\t" + key.substr(tab + 1) + "\t\r\n";
+    }
+    return table;
+}
+
+// Roma's street table: as many streets as Roma has, each name once, written as the importer
+// writes them. The names and kinds come from the bench's street table, joined in pairs to
+// give that many names; one street in ten spans two or three CAPs and carries the importer's
+// house-number runs.
+std::string MakeRomaStreets() {
+    RowStore store;
+    store.LoadFromBytes(MakeStreetTable(StreetRows));
+    std::vector<std::string> names;
+    std::vector<std::string> kinds;
+    std::map<std::string, bool> seen;
+    for (std::size_t i = 0; i < store.Count(); ++i) {
+        const std::string_view place = SplitRowView(store.Row(i)).Place;
+        const auto open = place.find(" (");
+        const std::string name(place.substr(0, open));
+        if (!seen[NameKey(name)]) {
+            seen[NameKey(name)] = true;
+            names.push_back(name);
+        }
+        kinds.emplace_back(place.substr(open + 2, place.size() - open - 3));
+    }
+    Random r(0x524F4D41ULL);
+    std::map<std::string, std::vector<std::string>> rows; // place -> CAPs, in name order
+    for (std::size_t i = 0; rows.size() < StreetRows && i < StreetRows * 4; ++i) {
+        std::string name = names[i % names.size()];
+        if (i >= names.size()) {
+            name += " " + names[r.Below(names.size())];
+        }
+        if (seen[NameKey(name)] && i >= names.size()) {
+            continue;
+        }
+        seen[NameKey(name)] = true;
+        std::vector<std::string>& caps = rows[name + " (" + kinds[r.Below(kinds.size())] + ")"];
+        const std::size_t count = r.Percent(10) ? 2 + r.Below(2) : 1;
+        while (caps.size() < count) {
+            char cap[8];
+            std::snprintf(cap, sizeof cap, "00%03u", static_cast<unsigned>(118 + r.Below(82)));
+            if (std::find(caps.begin(), caps.end(), cap) == caps.end()) {
+                caps.emplace_back(cap);
+            }
+        }
+    }
+    std::string table;
+    for (const auto& [place, caps] : rows) {
+        for (std::size_t j = 0; j < caps.size(); ++j) {
+            table += place + "\t" + caps[j] + "\tRM\t";
+            if (caps.size() > 1) {
+                const int base = static_cast<int>(j) * 100;
+                table += "disp. " + std::to_string(base + 1) + "-" + std::to_string(base + 99) +
+                         "; pari " + std::to_string(base + 2) + "-" + std::to_string(base + 98);
+            }
+            table += "\r\n";
+        }
+    }
+    return table;
+}
+
+std::string TitleCase(std::string_view upper) {
+    std::string text;
+    bool start = true;
+    for (const char c : upper) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool letter = (u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
+        text += static_cast<char>(letter && !start ? u + 32 : u);
+        start = !letter;
+    }
+    return text;
+}
+
+void FloorRead(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        const File in = Open(path, "rb");
+        CsvStream stream(in.get());
+        stream.SetSeparator(';');
+        CsvRecordView record;
+        std::size_t fields = 0;
+        while (stream.Next(record)) {
+            fields += record.Fields.size();
+        }
+        benchmark::DoNotOptimize(fields);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size(path)));
+}
+
+void CheckRun(benchmark::State& state, const std::string& path, const fs::path& programDir) {
+    const fs::path out = fs::path(path).replace_extension(".checked.csv");
+    CheckSummary summary;
+    for (auto _ : state) {
+        AddressChecker checker(TablesIn({programDir, programDir}));
+        const File in = Open(path, "rb");
+        const File written = Open(out, "wb");
+        summary = CheckCsv(in.get(), written.get(), checker);
+    }
+    // The share of rows that got a CAP: the list is checked, not only read.
+    const auto count = [&summary](Outcome o) {
+        return static_cast<double>(summary.Counts[static_cast<std::size_t>(o)]);
+    };
+    state.counters["with_cap"] =
+        (count(Outcome::Ok) + count(Outcome::Completed) + count(Outcome::Different)) /
+        static_cast<double>(summary.Rows);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size(path)));
+}
+
+// Runs the memory probe on a list in a process of its own; its peak resident size in bytes.
+double ProbePeakBytes(const fs::path& programDir, const std::string& list) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string exe = ZIPLO_BENCH_CHECK_MEMORY_EXE;
+    std::string dir = programDir.string();
+    std::string in = list;
+    char* argv[] = {exe.data(), dir.data(), in.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string out;
+    char chunk[256];
+    ssize_t n = 0;
+    while ((n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0) {
+        out.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0 || out.rfind("peak_bytes=", 0) != 0) {
+        throw std::runtime_error("the check memory probe failed on " + list);
+    }
+    return std::stod(out.substr(std::string_view("peak_bytes=").size()));
+}
+
+void ProgramMemory(benchmark::State& state, const fs::path& programDir, const std::string& list) {
+    for (auto _ : state) {
+        try {
+            state.counters["peak_MB"] = ProbePeakBytes(programDir, list) / 1e6;
+            state.counters["list_MB"] = static_cast<double>(fs::file_size(list)) / 1e6;
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+        }
+    }
+}
+
+std::string ListPath(const fs::path& programDir, std::size_t rows) {
+    return (programDir.parent_path() / ("addresses-" + std::to_string(rows) + ".csv")).string();
+}
+} // namespace
+
+void WriteAddressList(const std::string& path, std::size_t rows, const std::string& localita,
+                      const std::string& streets) {
+    struct Comune {
+        std::string Name, Cap, Prov;
+    };
+    std::vector<Comune> comuni;
+    RowStore store;
+    store.LoadFromBytes(localita);
+    for (std::size_t i = 0; i < store.Count(); ++i) {
+        const RowFieldViews f = SplitRowView(store.Row(i));
+        if (f.Place != "ROMA") {
+            comuni.push_back({std::string(f.Place), std::string(f.Cap), std::string(f.Prov)});
+        }
+    }
+    struct Street {
+        std::string Text;
+        std::string Cap;
+        int Base = 0; // the first odd number of its run, 0 without runs
+    };
+    std::vector<Street> roads;
+    store.LoadFromBytes(streets);
+    for (std::size_t i = 0; i < store.Count(); ++i) {
+        const RowFieldViews f = SplitRowView(store.Row(i));
+        const auto open = f.Place.find(" (");
+        const std::string_view name = f.Place.substr(0, open);
+        const std::string_view kind = f.Place.substr(open + 2, f.Place.size() - open - 3);
+        int base = 0;
+        if (f.Extra.substr(0, 6) == "disp. ") {
+            base = std::stoi(std::string(f.Extra.substr(6)));
+        }
+        roads.push_back({TitleCase(kind) + " " + TitleCase(name), std::string(f.Cap), base});
+    }
+    Random r(0x41444452455353ULL);
+    std::string text = "Cliente;Indirizzo;CAP;Comune;Provincia\r\n";
+    const File file = Open(path, "wb");
+    for (std::size_t i = 0; i < rows; ++i) {
+        std::string cap;
+        text += r.Percent(10) ? "\"Cliente " + std::to_string(i) + ", s.r.l.\";"
+                              : "Cliente " + std::to_string(i) + ";";
+        if (r.Percent(60)) {
+            const Comune& c = comuni[r.Below(comuni.size())];
+            cap = c.Cap;
+            text += "Piazza Municipio 1;";
+            text += r.Percent(30) ? "" : r.Percent(85) ? cap : "99999";
+            text += ";" + (r.Percent(50) ? TitleCase(c.Name) : c.Name) + ";";
+            text += r.Percent(70) ? c.Prov : "";
+        } else {
+            const Street& s = roads[r.Below(roads.size())];
+            const int number = s.Base > 0 ? s.Base + static_cast<int>(r.Below(97))
+                                          : 1 + static_cast<int>(r.Below(200));
+            const bool via = s.Text.rfind("Via ", 0) == 0;
+            text += via && r.Percent(20) ? "V. " + s.Text.substr(4) : s.Text;
+            text += (r.Percent(30) ? ", " : " ") + std::to_string(number) + ";";
+            text += r.Percent(50) ? "" : s.Cap;
+            text += ";Roma;RM";
+        }
+        text += "\r\n";
+        if (text.size() > (std::size_t{1} << 20)) {
+            std::fwrite(text.data(), 1, text.size(), file.get());
+            text.clear();
+        }
+    }
+    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
+        std::fflush(file.get()) != 0) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+CheckBenchmarks::CheckBenchmarks(const fs::path& dir, std::size_t rows)
+    : m_programDir(dir / "check-program"), m_rows(rows), m_smallRows(std::min(rows, SmallRows)) {
+    fs::create_directories(m_programDir);
+    const std::string localita = MakeLocalita();
+    const std::string roma = MakeRomaStreets();
+    WriteFile(m_programDir / "localita.txt", localita);
+    WriteFile(m_programDir / "roma.txt", roma);
+    for (const std::size_t n : {m_smallRows, m_rows}) {
+        WriteAddressList(ListPath(m_programDir, n), n, localita, roma);
+    }
+}
+
+std::vector<std::string> CheckBenchmarks::Register() {
+    const std::string n = "/" + std::to_string(m_rows);
+    const std::string list = ListPath(m_programDir, m_rows);
+    benchmark::RegisterBenchmark(("check_floor" + n).c_str(), FloorRead, list)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("check_run" + n).c_str(), CheckRun, list, m_programDir)
+        ->Unit(benchmark::kMillisecond);
+    std::vector<std::string> names = {"check_floor" + n, "check_run" + n};
+    for (const std::size_t rows : {m_smallRows, m_rows}) {
+        const std::string name = "check_memory/" + std::to_string(rows);
+        benchmark::RegisterBenchmark(name.c_str(), ProgramMemory, m_programDir,
+                                     ListPath(m_programDir, rows))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(1);
+        names.push_back(name);
+    }
+    return names;
+}

@@ -1,0 +1,63 @@
+// Checks one list of addresses as ziplo-check does and reports the process's peak resident
+// memory:
+//   ziplo_bench_check_memory <program directory> <list>
+// prints "peak_bytes=N list_bytes=N". It runs as its own process so that nothing else the
+// benchmarks did counts towards its peak.
+#include "CheckFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+// A "Vm...:" figure of /proc/self/status in bytes, or -1 when the system has none.
+long long StatusBytes(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t keyLength = std::strlen(key);
+    while (std::getline(status, line)) {
+        if (line.compare(0, keyLength, key) == 0 && line.size() > keyLength &&
+            line[keyLength] == ':') {
+            return std::stoll(line.substr(keyLength + 1)) * 1024;
+        }
+    }
+    return -1;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: ziplo_bench_check_memory <program directory> <list>\n");
+        return 2;
+    }
+    try {
+        const std::filesystem::path dir = argv[1];
+        const std::string list = argv[2];
+        const std::string out = list + ".probe.csv";
+        AddressChecker checker(TablesIn({dir, dir}));
+        std::FILE* in = std::fopen(list.c_str(), "rb");
+        std::FILE* written = std::fopen(out.c_str(), "wb");
+        if (in == nullptr || written == nullptr) {
+            std::fprintf(stderr, "ziplo_bench_check_memory: cannot open %s or %s\n", list.c_str(),
+                         out.c_str());
+            return 1;
+        }
+        CheckCsv(in, written, checker);
+        std::fclose(in);
+        std::fclose(written);
+        const long long peak = StatusBytes("VmHWM");
+        if (peak < 0) {
+            std::fprintf(stderr, "ziplo_bench_check_memory: no /proc/self/status\n");
+            return 1;
+        }
+        std::printf("peak_bytes=%lld list_bytes=%llu\n", peak,
+                    static_cast<unsigned long long>(std::filesystem::file_size(list)));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ziplo_bench_check_memory: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,297 @@
+// ziplo-check over whole files: lists round-tripped in both encodings and separators, bad
+// inputs that leave everything as it was, the command line and the program itself.
+#include "CaseName.h"
+#include "CheckFixture.h"
+#include "TempDir.h"
+
+#include "CheckFile.h"
+#include "CsvStream.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace {
+
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+
+// A program directory holding the fixture tables, and a directory for the user's own.
+class CheckFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(m_dir.Path() / "program");
+        fs::create_directories(m_dir.Path() / "user");
+        for (const auto& [name, bytes] : FixtureTables()) {
+            m_dir.Write("program/" + name, bytes);
+        }
+    }
+
+    TableDirs Dirs() const { return {m_dir.Path() / "user", m_dir.Path() / "program"}; }
+
+    int Run(const std::vector<std::string>& args) {
+        std::ostringstream err;
+        const int code = RunZiploCheck(
+            args, [this] { return Dirs(); }, err);
+        m_err = err.str();
+        return code;
+    }
+
+    // Every entry of the directory, so that a test can tell nothing was left behind.
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_dir.Path())) {
+            names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir m_dir;
+    std::string m_err;
+};
+
+// ---- round trips ---------------------------------------------------------------------------
+
+struct RoundTripCase {
+    const char* name;
+    std::string in;
+    std::string out;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RoundTripTest : public CheckFileTest, public testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(RoundTripTest, WritesEveryRowBackWithThreeColumns) {
+    const std::string in = m_dir.Write("list.csv", GetParam().in);
+    const std::string out = m_dir.File("out.csv");
+    ASSERT_EQ(Run({in, out}), 0) << m_err;
+    EXPECT_EQ(ReadWholeFile(out), GetParam().out);
+    EXPECT_EQ(ReadWholeFile(in), GetParam().in);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, RoundTripTest,
+    testing::Values(
+        RoundTripCase{"Cp1252Semicolons",
+                      "Nome;Citt\xE0;Cap\r\n"
+                      "\"Bianchi; Mario\";Forl\xEC;\r\n"
+                      "Ros\xE8;FORL\xCC;47121\r\n",
+                      "Nome;Citt\xE0;Cap;CAP ZIPLO;Prov. ZIPLO;Esito\r\n"
+                      "\"Bianchi; Mario\";Forl\xEC;;47121;FC;completato\r\n"
+                      "Ros\xE8;FORL\xCC;47121;47121;FC;ok\r\n"},
+        RoundTripCase{"Utf8CommasWithByteOrderMark",
+                      "\xEF\xBB\xBFnome,localit\xC3\xA0,indirizzo\n"
+                      "\"Rossi, \"\"Gino\"\"\",Forl\xC3\xAC,\n"
+                      "\"Verdi\nGiuseppe\",Bologna,\"Via Cavour, 3\"\n",
+                      "\xEF\xBB\xBFnome,localit\xC3\xA0,indirizzo,CAP ZIPLO,Prov. ZIPLO,Esito\n"
+                      "\"Rossi, \"\"Gino\"\"\",Forl\xC3\xAC,,47121,FC,completato\n"
+                      "\"Verdi\nGiuseppe\",Bologna,\"Via Cavour, 3\",40124,BO,completato\n"},
+        RoundTripCase{"BlankLinesShortRowsAndNoLastLineEnd",
+                      "Comune;Prov;Note\r\n\r\nForli\r\nCalliano;TN;x",
+                      "Comune;Prov;Note;CAP ZIPLO;Prov. ZIPLO;Esito\r\n\r\n"
+                      "Forli;;;47121;FC;completato\r\nCalliano;TN;x;38060;TN;completato"},
+        RoundTripCase{"OneColumn", "comune\nRimini\n",
+                      "comune;CAP ZIPLO;Prov. ZIPLO;Esito\nRimini;;RN;via richiesta\n"},
+        RoundTripCase{"MixedLineEnds", "COMUNE,CAP\rForli,47100\r\nPaperopoli,1\n",
+                      "COMUNE,CAP,CAP ZIPLO,Prov. ZIPLO,Esito\rForli,47100,47121,FC,diverso\r\n"
+                      "Paperopoli,1,,,comune sconosciuto\n"}),
+    CaseName{});
+
+TEST_F(CheckFileTest, WritesBesideTheInputByDefaultAndSummarises) {
+    const std::string in = m_dir.Write("soci.csv", "Comune;Provincia;CAP;Via;Civico\n"
+                                                   "Bologna;BO;;Via Agucchi;129\n"
+                                                   "Bologna;BO;40133;Via Agucchi;130\n"
+                                                   "Calliano;;;;\n");
+    ASSERT_EQ(Run({in}), 0) << m_err;
+    EXPECT_EQ(ReadWholeFile(m_dir.File("soci-checked.csv")),
+              "Comune;Provincia;CAP;Via;Civico;CAP ZIPLO;Prov. ZIPLO;Esito\n"
+              "Bologna;BO;;Via Agucchi;129;40131;BO;completato\n"
+              "Bologna;BO;40133;Via Agucchi;130;40131;BO;diverso\n"
+              "Calliano;;;;;;;ambiguo\n");
+    EXPECT_THAT(m_err, HasSubstr("rows read: 3\n"));
+    EXPECT_THAT(m_err, HasSubstr("  completato: 1\n  diverso: 1\n"));
+    EXPECT_THAT(m_err, HasSubstr("  ambiguo: 1\n"));
+    EXPECT_THAT(m_err, HasSubstr("house number: Civico"));
+}
+
+TEST_F(CheckFileTest, TheUsersOwnStreetTableComesFirst) {
+    m_dir.Write("user/bologna.txt", "CAVOUR (VIA)\t40199\tBO\t\r\n");
+    const std::string in = m_dir.Write("list.csv", "comune;via\nBologna;Via Cavour 1\n");
+    ASSERT_EQ(Run({in, m_dir.File("out.csv")}), 0) << m_err;
+    EXPECT_THAT(ReadWholeFile(m_dir.File("out.csv")), HasSubstr(";40199;BO;completato"));
+}
+
+TEST_F(CheckFileTest, ReportsProgressOnLongLists) {
+    std::string list = "comune\n";
+    for (int i = 0; i < 100'001; ++i) {
+        list += "Forli\n";
+    }
+    const std::string in = m_dir.Write("long.csv", list);
+    ASSERT_EQ(Run({in}), 0) << m_err;
+    EXPECT_THAT(m_err, HasSubstr("ziplo-check: 100000 rows checked ("));
+    EXPECT_THAT(m_err, HasSubstr("rows read: 100001\n  ok: 0\n  completato: 100001\n"));
+}
+
+TEST_F(CheckFileTest, ShortListsShowNoProgress) {
+    const std::string in = m_dir.Write("short.csv", "comune\nForli\n");
+    ASSERT_EQ(Run({in}), 0) << m_err;
+    EXPECT_THAT(m_err, testing::Not(HasSubstr("rows checked")));
+}
+
+// ---- bad input -----------------------------------------------------------------------------
+
+struct BadCase {
+    const char* name;
+    std::string in;
+    std::string message;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadInputTest : public CheckFileTest, public testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadInputTest, FailsAndLeavesInputAndOutputAsTheyWere) {
+    const std::string in = m_dir.Write("list.csv", GetParam().in);
+    const std::string out = m_dir.Write("out.csv", "an older output\n");
+    const std::vector<std::string> before = Entries();
+    EXPECT_EQ(Run({in, out}), 1);
+    EXPECT_THAT(m_err, HasSubstr(GetParam().message));
+    EXPECT_EQ(ReadWholeFile(in), GetParam().in);
+    EXPECT_EQ(ReadWholeFile(out), "an older output\n");
+    EXPECT_EQ(Entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, BadInputTest,
+    testing::Values(BadCase{"NoComuneColumn", "nome;cap;provincia\nRossi;40100;BO\n",
+                            "no comune column: the header has nome, cap, provincia"},
+                    BadCase{"Empty", "", "the list is empty"},
+                    BadCase{"OnlyBlankLines", "\r\n\r\n", "the list is empty"},
+                    BadCase{"QuoteNotClosed", "comune;nome\nForli;\"Rossi\nBologna;Verdi\n",
+                            "line 2: a quoted field is not closed"},
+                    BadCase{"Utf16",
+                            std::string("\xFF\xFE"
+                                        "c\0o\0m\0u\0n\0e\0",
+                                        14),
+                            "UTF-16"}),
+    CaseName{});
+
+TEST_F(CheckFileTest, AnUnreadableInputIsReported) {
+    EXPECT_EQ(Run({m_dir.File("missing.csv"), m_dir.File("out.csv")}), 1);
+    EXPECT_THAT(m_err, HasSubstr("cannot read " + m_dir.File("missing.csv")));
+    EXPECT_EQ(Run({m_dir.File("program"), m_dir.File("out.csv")}), 1);
+    EXPECT_THAT(m_err, HasSubstr("it is a directory"));
+    EXPECT_FALSE(fs::exists(m_dir.File("out.csv")));
+}
+
+TEST_F(CheckFileTest, AnOutputThatCannotBeWrittenIsReported) {
+    const std::string in = m_dir.Write("list.csv", "comune\nForli\n");
+    const std::vector<std::string> before = Entries();
+    EXPECT_EQ(Run({in, m_dir.File("no-such-dir/out.csv")}), 1);
+    EXPECT_THAT(m_err, HasSubstr("cannot write " + m_dir.File("no-such-dir/out.csv")));
+    EXPECT_EQ(Run({in, m_dir.File("user")}), 1);
+    EXPECT_THAT(m_err, HasSubstr("it is a directory"));
+    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(ReadWholeFile(in), "comune\nForli\n");
+}
+
+TEST_F(CheckFileTest, NeverOverwritesTheInput) {
+    const std::string in = m_dir.Write("list.csv", "comune\nForli\n");
+    EXPECT_EQ(Run({in, in}), 2);
+    EXPECT_THAT(m_err, HasSubstr("is the input itself"));
+    EXPECT_EQ(Run({in, m_dir.File("./list.csv")}), 2);
+    EXPECT_EQ(ReadWholeFile(in), "comune\nForli\n");
+}
+
+TEST_F(CheckFileTest, WithoutTheLocalityTableNothingIsWritten) {
+    fs::remove(m_dir.File("program/localita.txt"));
+    const std::string in = m_dir.Write("list.csv", "comune\nForli\n");
+    EXPECT_EQ(Run({in}), 1);
+    EXPECT_THAT(m_err, HasSubstr("localita.txt"));
+    EXPECT_FALSE(fs::exists(m_dir.File("list-checked.csv")));
+}
+
+TEST_F(CheckFileTest, WrongArgumentsShowTheUsage) {
+    EXPECT_EQ(Run({}), 2);
+    EXPECT_THAT(m_err, HasSubstr("usage: ziplo-check IN.csv [OUT.csv]"));
+    EXPECT_EQ(Run({"a.csv", "b.csv", "c.csv"}), 2);
+    EXPECT_EQ(Run({"--frobnicate", "a.csv"}), 2);
+    EXPECT_THAT(m_err, HasSubstr("unknown option --frobnicate"));
+    EXPECT_EQ(Run({"--help"}), 0);
+}
+
+// ---- the reader ----------------------------------------------------------------------------
+
+// Records cut across chunks of every size read the same as in one piece.
+TEST(CsvStreamTest, ChunkBoundariesDoNotMatter) {
+    const std::string text = "a;\"b\r\nc\";\"\"\"q\"\"\"\r\nd;e\r\r\n\"x;y\";z";
+    std::vector<std::string> whole;
+    for (std::size_t chunk = 1; chunk <= text.size() + 1; ++chunk) {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
+        std::fwrite(text.data(), 1, text.size(), file.get());
+        std::rewind(file.get());
+        CsvStream stream(file.get(), chunk);
+        CsvRecordView record;
+        std::vector<std::string> got;
+        while (stream.Next(record)) {
+            std::string line = std::to_string(record.Line) + ":";
+            for (const std::string_view f : record.Fields) {
+                line += "[" + std::string(f) + "]";
+            }
+            got.push_back(line + "|" + std::string(record.LineEnd));
+        }
+        if (whole.empty()) {
+            whole = got;
+            EXPECT_EQ(got,
+                      (std::vector<std::string>{"1:[a][\"b\r\nc\"][\"\"\"q\"\"\"]|\r\n",
+                                                "3:[d][e]|\r", "4:[]|\r\n", "5:[\"x;y\"][z]|"}));
+        }
+        EXPECT_EQ(got, whole) << "chunk " << chunk;
+        EXPECT_EQ(stream.BytesConsumed(), text.size());
+    }
+    std::string scratch;
+    EXPECT_EQ(FieldText("\"\"\"q\"\"\"", scratch), "\"q\"");
+    EXPECT_EQ(FieldText("\"a\"b", scratch), "ab");
+    EXPECT_EQ(FieldText("plain", scratch), "plain");
+}
+
+// ---- the program ---------------------------------------------------------------------------
+
+#ifndef _WIN32
+// The built program, run from another directory on a relative path, finds its tables beside
+// itself and writes the list beside the input.
+TEST(CheckProgramTest, ChecksAListWithTheBundledTables) {
+    const TempDir dir;
+    dir.Write("clienti.csv", "Cliente;Comune;Prov\r\nRossi;Forli;\r\nBianchi;Calliano;TN\r\n");
+    const std::string command = "cd '" + dir.Path().string() +
+                                "' && '" ZIPLO_CHECK_EXE "' clienti.csv > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile(dir.File("err.txt"));
+    const std::string checked = ReadWholeFile(dir.File("clienti-checked.csv"));
+    EXPECT_THAT(checked, HasSubstr("Rossi;Forli;;"));
+    EXPECT_THAT(checked, HasSubstr(";FC;"));
+    EXPECT_THAT(checked, HasSubstr("Bianchi;Calliano;TN;38060;TN;completato\r\n"));
+    EXPECT_THAT(ReadWholeFile(dir.File("err.txt")), HasSubstr("rows read: 2\n"));
+}
+#endif
+
+} // namespace
