@@ -13,7 +13,7 @@ progdir="$prefix/lib/ziplo"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # --- Layout --------------------------------------------------------------------------------
-for f in ziplo ziplo-import-streets; do
+for f in ziplo ziplo-import-streets ziplo-check; do
   [ -x "$progdir/$f" ] && [ ! -L "$progdir/$f" ] || fail "$progdir/$f is not a program"
   [ -L "$prefix/bin/$f" ] || fail "bin/$f is not a link"
   [ "$(readlink -f "$prefix/bin/$f")" = "$(readlink -f "$progdir/$f")" ] ||
@@ -24,7 +24,8 @@ for f in ziplo.installed localita.txt localita-LICENSE.md; do
 done
 for f in "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
          share/doc/ziplo/copyright share/doc/ziplo/changelog.gz \
-         share/man/man1/ziplo.1.gz share/man/man1/ziplo-import-streets.1.gz; do
+         share/man/man1/ziplo.1.gz share/man/man1/ziplo-import-streets.1.gz \
+         share/man/man1/ziplo-check.1.gz; do
   [ -f "$prefix/$f" ] || fail "$f is missing"
 done
 for size in 48 64 128 256; do

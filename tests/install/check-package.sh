@@ -24,7 +24,7 @@ done
 echo "control: $(field Package) $(field Version) $(field Architecture); Depends: $depends"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/bin/ziplo ./usr/bin/ziplo-import-streets ./usr/lib/ziplo/ziplo \
+for path in ./usr/bin/ziplo ./usr/bin/ziplo-import-streets ./usr/bin/ziplo-check ./usr/lib/ziplo/ziplo \
             ./usr/lib/ziplo/ziplo-import-streets ./usr/lib/ziplo/ziplo.installed \
             ./usr/lib/ziplo/localita.txt ./usr/lib/ziplo/localita-LICENSE.md \
             ./usr/share/applications/it.norva.ziplo.desktop \
