@@ -204,6 +204,41 @@ done
 close_main "notes run"
 expect_saved "notes run" "0 173 64 351 500"
 
+# A request to end that comes during start-up, while an error box holds it up, is kept: once the
+# box is closed and the main loop runs, the program ends and saves as on a normal close.
+for sig in TERM HUP; do
+  set_record "0 1 2"
+  "$program/ziplo" >>"$work/ziplo.log" 2>&1 &
+  app_pid=$!
+  box=""
+  for _ in $(seq 100); do
+    box=$(windows_of DIALOG | head -n 1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  if [ -z "$box" ]; then
+    fail "SIG$sig: no error box at start-up"
+    kill "$app_pid"; wait "$app_pid"; app_pid=""
+    continue
+  fi
+  kill -s "$sig" "$app_pid"
+  sleep 0.3
+  wmctrl -i -c "$box"
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    fail "SIG$sig: the program still runs after the request to end"
+    kill -9 "$app_pid"
+  fi
+  wait "$app_pid"
+  status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "SIG$sig: the program ended with status $status"
+  expect_saved "SIG$sig during start-up" "0 173 64 351 500"
+done
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1
