@@ -163,7 +163,13 @@ public:
 
     // Called on every move, resize and state change of the window.
     void FrameMayHaveChanged() {
-        if (m_form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // Kept for reading back at shutdown, when a closed window may have lost its frame.
+        if (const QMargins seen = Frame(); !seen.isNull()) {
+            m_seenFrame = seen;
+        }
+        // Only a normal window has bounds of its own to take; the others wait to be restored.
+        if (m_form.windowState() &
+            (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
             return;
         }
         const QMargins frame = Frame();
@@ -188,13 +194,19 @@ public:
     }
 
 private:
-    QRect Outer() const { return m_form.m_shown ? m_form.frameGeometry() : m_outer; }
+    // The window's own bounds once it stands in the frame it was given; before that (not yet
+    // shown, or minimised when the frame came) the bounds it is to take.
+    bool Placed() const { return m_form.m_shown && m_seenFrame == m_applied; }
+    QRect Outer() const { return Placed() ? m_form.frameGeometry() : m_outer; }
     // Sizes come from frameSize(): at a position near the ends of the int range the frame
     // rectangle's right or bottom edge overflows, and width() taken from it would too.
-    QSize OuterSize() const { return m_form.m_shown ? m_form.frameSize() : m_outer.size(); }
+    QSize OuterSize() const { return Placed() ? m_form.frameSize() : m_outer.size(); }
 
     void Apply() {
         m_applied = Frame();
+        if (!m_applied.isNull()) {
+            m_seenFrame = m_applied;
+        }
         m_form.ApplyMinimumTrackingSize();
         const QSize client = m_outer.size().shrunkBy(m_applied);
         m_form.resize(client);
@@ -208,6 +220,11 @@ private:
         if (window) {
             window->resize(client.expandedTo(m_form.minimumSize()));
             window->setFramePosition(m_outer.topLeft());
+            // Some window systems take a new geometry as a return to the normal state: a window
+            // meant to start minimised must still do so.
+            if (m_form.windowState() & Qt::WindowMinimized) {
+                window->setWindowStates(m_form.windowState());
+            }
         }
     }
 
@@ -226,6 +243,7 @@ private:
     TCapForm& m_form;
     QRect m_outer{64, 173, TCapForm::DesignedWidth, TCapForm::DesignedHeight};
     QMargins m_applied;
+    QMargins m_seenFrame;
 };
 
 TCapForm::TCapForm(QWidget* parent)
@@ -427,6 +445,15 @@ void TCapForm::showEvent(QShowEvent* event) {
     // of whatever frame is already known.
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         m_placement->Reapply();
+    }
+    // Some window systems take a new geometry as a return to the normal state, and map the
+    // window normal: ask once more, when the window system has it, for a minimised start.
+    if (windowState() & Qt::WindowMinimized) {
+        QTimer::singleShot(0, this, [this] {
+            if (QWindow* window = windowHandle(); window && (windowState() & Qt::WindowMinimized)) {
+                window->setWindowStates(windowState());
+            }
+        });
     }
 }
 

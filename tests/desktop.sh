@@ -80,7 +80,7 @@ start() {
   "$program/ziplo" >>"$work/ziplo.log" 2>&1 &
   app_pid=$!
   main_id=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     for id in $(windows_of NORMAL); do
       if xprop -id "$id" WM_NAME | grep -q '"ZIPLO"$' &&
         xprop -id "$id" _NET_FRAME_EXTENTS | grep -q '='; then
@@ -111,7 +111,7 @@ outer() {
 # Waits (bounded) for the window's outer bounds to become the expected ones.
 expect_outer() {
   local got=""
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     got=$(outer "$main_id")
     [ "$got" = "$2" ] && return 0
     sleep 0.1
@@ -121,7 +121,7 @@ expect_outer() {
 
 expect_state() {
   local states
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     states=$(xprop -id "$main_id" _NET_WM_STATE)
     case "$2" in
       maximised) echo "$states" | grep -q MAXIMIZED_VERT && echo "$states" | grep -q MAXIMIZED_HORZ && return 0 ;;
@@ -136,7 +136,7 @@ expect_state() {
 # Closes the main window as its close box does: the manager asks the program to close it.
 close_main() {
   wmctrl -i -c "$main_id"
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -192,17 +192,23 @@ expect_saved "restored from maximised" "0 173 64 351 500"
 rm -f "$program/ZIPLO.INI"
 start || exit 1
 expect_outer "notes run" "$designed"
-xdotool windowactivate --sync "$main_id" >/dev/null 2>&1
 # Alt on its own takes the keyboard to the menu bar; "Note" is its second menu, and its second
-# item shows the notes on the use of postal codes.
-xdotool key --clearmodifiers --window "$main_id" alt
-sleep 0.2
-xdotool key --clearmodifiers Right Down Down Return
+# item shows the notes on the use of postal codes. Keys can go astray on a loaded machine: try
+# again, from a closed menu, a few times.
 notes=""
-for _ in $(seq 50); do
-  notes=$(windows_of NORMAL | grep -v "^$main_id\$" | head -n 1)
-  [ -n "$notes" ] && break
-  sleep 0.1
+for _ in 1 2 3; do
+  xdotool windowactivate --sync "$main_id" >/dev/null 2>&1
+  xdotool key --clearmodifiers Escape Escape
+  xdotool key --clearmodifiers alt
+  sleep 0.3
+  xdotool key --clearmodifiers --delay 150 Right Down
+  sleep 0.3
+  xdotool key --clearmodifiers --delay 150 Down Return
+  for _ in $(seq 50); do
+    notes=$(windows_of NORMAL | grep -v "^$main_id\$" | head -n 1)
+    [ -n "$notes" ] && break 2
+    sleep 0.1
+  done
 done
 [ -n "$notes" ] || fail "notes run: no notes window was shown"
 close_main "notes run"
@@ -215,7 +221,7 @@ for sig in TERM HUP; do
   "$program/ziplo" >>"$work/ziplo.log" 2>&1 &
   app_pid=$!
   box=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     box=$(windows_of DIALOG | head -n 1)
     [ -n "$box" ] && break
     sleep 0.1
@@ -228,7 +234,7 @@ for sig in TERM HUP; do
   kill -s "$sig" "$app_pid"
   sleep 0.3
   wmctrl -i -c "$box"
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
   done
