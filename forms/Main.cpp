@@ -446,15 +446,23 @@ void TCapForm::showEvent(QShowEvent* event) {
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         m_placement->Reapply();
     }
-    // Some window systems take a new geometry as a return to the normal state, and map the
-    // window normal: ask once more, when the window system has it, for a minimised start.
+    // Some window systems take a new geometry as a return to the normal state: a minimised start
+    // is asked for again just before the window system maps the window.
     if (windowState() & Qt::WindowMinimized) {
-        QTimer::singleShot(0, this, [this] {
-            if (QWindow* window = windowHandle(); window && (windowState() & Qt::WindowMinimized)) {
-                window->setWindowStates(windowState());
-            }
-        });
+        if (QWindow* window = windowHandle()) {
+            window->installEventFilter(this);
+        }
     }
+}
+
+bool TCapForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Show) {
+        watched->removeEventFilter(this);
+        if (windowState() & Qt::WindowMinimized) {
+            windowHandle()->setWindowStates(windowState());
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool TCapForm::event(QEvent* event) {
