@@ -7,6 +7,8 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    // Qt takes a while to start: a request to end that comes meanwhile must not kill unsaved.
+    CatchEndSignals();
     TApplication app(argc, argv);
     // Links resolved: the tables and ZIPLO.INI live beside the real executable.
     SetProgramPath(QApplication::applicationFilePath().toLocal8Bit().toStdString());
@@ -17,7 +19,7 @@ int main(int argc, char* argv[]) {
     auto form1 = std::make_unique<TForm1>();
     Form1 = form1.get();
     capForm->show();
-    const int result = QApplication::exec();
+    const int result = app.Run();
     capForm.reset();
     Form1 = nullptr;
     form1.reset();

@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -105,7 +106,10 @@ TWindowState ToWindowState(Qt::WindowStates states) {
 }
 } // namespace
 
-// The placement record sees the window's outer bounds, frame included.
+// The placement record sees the window's outer bounds, frame included. Under a window manager
+// the frame is known only once the window is mapped, and the manager may report it even later:
+// the intended outer bounds are kept and given again whenever the frame changes, as long as the
+// window still stands where they were last given (so the user's own moves are never undone).
 class TCapForm::PlacementAdapter : public PlacementWindow {
 public:
     explicit PlacementAdapter(TCapForm& form) : m_form(form) {}
@@ -124,28 +128,108 @@ public:
             break;
         }
     }
-    int Top() const override { return m_form.frameGeometry().top(); }
-    int Left() const override { return m_form.frameGeometry().left(); }
-    // Sizes come from frameSize(): at a position near the ends of the int range the frame
-    // rectangle's right or bottom edge overflows, and width() taken from it would too.
-    int Width() const override { return m_form.frameSize().width(); }
-    int Height() const override { return m_form.frameSize().height(); }
-    void SetTop(int top) override { m_form.move(m_form.frameGeometry().left(), top); }
-    void SetLeft(int left) override { m_form.move(left, m_form.frameGeometry().top()); }
+    int Top() const override { return Outer().top(); }
+    int Left() const override { return Outer().left(); }
+    int Width() const override { return OuterSize().width(); }
+    int Height() const override { return OuterSize().height(); }
+    void SetTop(int top) override {
+        m_outer.moveTop(top);
+        Apply();
+    }
+    void SetLeft(int left) override {
+        m_outer.moveLeft(left);
+        Apply();
+    }
     void SetWidth(int width) override {
         m_outer.setWidth(ClampOuter(width, true));
-        m_form.resize(m_outer.width() - FrameExtra().width(), m_form.height());
+        Apply();
     }
     void SetHeight(int height) override {
         m_outer.setHeight(ClampOuter(height, false));
-        m_form.resize(m_form.width(), m_outer.height() - FrameExtra().height());
+        Apply();
     }
 
-    QSize FrameExtra() const { return m_form.frameSize() - m_form.size(); }
-    // The outer size given before the window was first shown.
-    QSize IntendedOuter() const { return m_outer; }
+    // What the frame adds to the client area: nothing while it is not known.
+    QMargins Frame() const {
+        const QWindow* window = m_form.windowHandle();
+        const QMargins frame = window ? window->frameMargins() : QMargins();
+        // Before the manager has framed the window, some platforms measure a "frame" against
+        // the root window and come up with negative sides.
+        if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) {
+            return {};
+        }
+        return frame;
+    }
+
+    void Reapply() { Apply(); }
+
+    // Called on every move, resize and state change of the window.
+    void FrameMayHaveChanged() {
+        // Kept for reading back at shutdown, when a closed window may have lost its frame.
+        if (const QMargins seen = Frame(); !seen.isNull()) {
+            m_seenFrame = seen;
+        }
+        // Only a normal window has bounds of its own to take; the others wait to be restored.
+        if (m_form.windowState() &
+            (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            return;
+        }
+        const QMargins frame = Frame();
+        if (frame == m_applied) {
+            // Same known frame: whatever moved the window (the user, mostly), these are its
+            // bounds now. While no frame is known the window is still on its way to them.
+            if (!frame.isNull()) {
+                m_outer = QRect(m_form.frameGeometry().topLeft(), m_form.frameSize());
+            }
+            return;
+        }
+        // The frame came or changed. Once the window stands where it was put (managers keep the
+        // frame's top-left corner and the client size), put it there again with this frame.
+        // Until then it is between two steps of the manager's work (a restore, say, resizes
+        // before it moves): wait for the next one.
+        const QRect client = m_form.geometry();
+        const QSize askedClient = m_outer.size().shrunkBy(m_applied);
+        if (client.topLeft() - QPoint(frame.left(), frame.top()) == m_outer.topLeft() &&
+            client.size() == askedClient.expandedTo(m_form.minimumSize())) {
+            Apply();
+        }
+    }
 
 private:
+    // The window's own bounds once it stands in the frame it was given; before that (not yet
+    // shown, or minimised when the frame came) the bounds it is to take.
+    bool Placed() const { return m_form.m_shown && m_seenFrame == m_applied; }
+    QRect Outer() const { return Placed() ? m_form.frameGeometry() : m_outer; }
+    // Sizes come from frameSize(): at a position near the ends of the int range the frame
+    // rectangle's right or bottom edge overflows, and width() taken from it would too.
+    QSize OuterSize() const { return Placed() ? m_form.frameSize() : m_outer.size(); }
+
+    void Apply() {
+        m_applied = Frame();
+        if (!m_applied.isNull()) {
+            m_seenFrame = m_applied;
+        }
+        m_form.ApplyMinimumTrackingSize();
+        const QSize client = m_outer.size().shrunkBy(m_applied);
+        m_form.resize(client);
+        // The frame's top-left corner is asked for, so the manager draws the frame there
+        // whether or not its size is known yet. A hidden window keeps the same position as its
+        // own, or showing it would give the window system the client's position instead.
+        QWindow* window = m_form.windowHandle();
+        if (!window || !m_form.isVisible()) {
+            m_form.move(m_outer.topLeft());
+        }
+        if (window) {
+            window->resize(client.expandedTo(m_form.minimumSize()));
+            window->setFramePosition(m_outer.topLeft());
+            // Some window systems take a new geometry as a return to the normal state: a window
+            // meant to start minimised must still do so.
+            if (m_form.windowState() & Qt::WindowMinimized) {
+                window->setWindowStates(m_form.windowState());
+            }
+        }
+    }
+
     // The system's own limits: no window larger than the whole desktop, and none below zero
     // (a garbled record must not ask for a window of millions of pixels, nor overflow the
     // frame arithmetic on its way to the minimum tracking size).
@@ -159,7 +243,9 @@ private:
     }
 
     TCapForm& m_form;
-    QSize m_outer{TCapForm::DesignedWidth, TCapForm::DesignedHeight};
+    QRect m_outer{64, 173, TCapForm::DesignedWidth, TCapForm::DesignedHeight};
+    QMargins m_applied;
+    QMargins m_seenFrame;
 };
 
 TCapForm::TCapForm(QWidget* parent)
@@ -350,9 +436,9 @@ void TCapForm::BindEvents() {
 
 // The frame may not be dragged, nor the program size the window, below 500 by 135 outer pixels.
 void TCapForm::ApplyMinimumTrackingSize() {
-    const QSize extra = m_placement->FrameExtra();
-    setMinimumSize(std::max(0, MinTrackWidth - extra.width()),
-                   std::max(0, MinTrackHeight - extra.height()));
+    const QMargins frame = m_placement->Frame();
+    setMinimumSize(std::max(0, MinTrackWidth - frame.left() - frame.right()),
+                   std::max(0, MinTrackHeight - frame.top() - frame.bottom()));
 }
 
 void TCapForm::showEvent(QShowEvent* event) {
@@ -361,14 +447,44 @@ void TCapForm::showEvent(QShowEvent* event) {
         return;
     }
     m_shown = true;
-    // The frame may be known only once the window is on screen: give the window the outer
-    // size it was meant to have, so a saved placement comes back unchanged.
-    QTimer::singleShot(0, this, [this] {
-        ApplyMinimumTrackingSize();
-        if (windowState() == Qt::WindowNoState) {
-            resize(m_placement->IntendedOuter() - m_placement->FrameExtra());
+    // The window exists on the screen only now: give it its bounds again, as the outer bounds
+    // of whatever frame is already known.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        m_placement->Reapply();
+    }
+    // Some window systems take a new geometry as a return to the normal state: a minimised start
+    // is asked for again just before the window system maps the window.
+    if (windowState() & Qt::WindowMinimized) {
+        if (QWindow* window = windowHandle()) {
+            window->installEventFilter(this);
         }
-    });
+    }
+}
+
+bool TCapForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Show) {
+        watched->removeEventFilter(this);
+        if (windowState() & Qt::WindowMinimized) {
+            windowHandle()->setWindowStates(windowState());
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TCapForm::event(QEvent* event) {
+    const bool result = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        if (m_shown) {
+            m_placement->FrameMayHaveChanged();
+        }
+        break;
+    default:
+        break;
+    }
+    return result;
 }
 
 void TCapForm::closeEvent(QCloseEvent* event) {

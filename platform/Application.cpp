@@ -33,30 +33,57 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     QuitOnTerminateSignal();
 }
 
-void TApplication::QuitOnTerminateSignal() {
+void CatchEndSignals() {
 #ifndef _WIN32
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+    if (signalPipe[0] != -1 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
         return;
     }
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [] {
-        char byte = 0;
-        [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
-        // The main window is the first top-level window that is not a tool window.
-        for (QWidget* w : topLevelWidgets()) {
-            if (w->isWindow() && w->isVisible() && !(w->windowFlags() & Qt::Tool)) {
-                w->close();
-            }
-        }
-        quit();
-    });
     struct sigaction action {};
     action.sa_handler = OnTerminateSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
 #endif
+}
+
+void TApplication::QuitOnTerminateSignal() {
+#ifndef _WIN32
+    CatchEndSignals();
+    if (signalPipe[0] == -1) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        char byte = 0;
+        [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
+        // During start-up (an error box's loop, say) the main window is not shown yet and there
+        // is no main loop to quit: remember the request until there is.
+        m_endRequested = true;
+        if (m_running) {
+            EndOnRequest();
+        }
+    });
+#endif
+}
+
+void TApplication::EndOnRequest() {
+    // The main window is the first top-level window that is not a tool window.
+    for (QWidget* w : topLevelWidgets()) {
+        if (w->isWindow() && w->isVisible() && !(w->windowFlags() & Qt::Tool)) {
+            w->close();
+        }
+    }
+    quit();
+}
+
+int TApplication::Run() {
+    m_running = true;
+    if (m_endRequested) {
+        QMetaObject::invokeMethod(this, &TApplication::EndOnRequest, Qt::QueuedConnection);
+    }
+    return exec();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

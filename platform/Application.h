@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QString>
 
+// Catches the requests to end the process (SIGTERM, SIGINT, SIGHUP) from the very start, before
+// the application object exists; the application object acts on them once it can.
+void CatchEndSignals();
+
 // The application object: an exception that escapes an event handler is reported like any
 // other error instead of ending the program.
 class TApplication : public QApplication {
@@ -11,10 +15,17 @@ public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Runs the main loop. A request to end that came during start-up ends it at once.
+    int Run();
+
 private:
-    // A request to end the process (logout, kill) closes the main window as "Esci" would, so
-    // the settings are saved.
+    // A request to end the process (logout, kill, the terminal closing) closes the main window
+    // as "Esci" would, so the settings are saved.
     void QuitOnTerminateSignal();
+    void EndOnRequest();
+
+    bool m_running = false;
+    bool m_endRequested = false;
 };
 
 // Loads Qt's own Italian texts (standard buttons, the edit boxes' context menu) from the given

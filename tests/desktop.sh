@@ -1,0 +1,256 @@
+#!/usr/bin/env bash
+# Runs the real program on its own X server under a real window manager, which draws a frame and
+# reports it only once the window is mapped, and checks that the window keeps its place: the outer
+# bounds on screen and the record saved at each close, over several runs.
+#   desktop.sh <ziplo>
+# Exits 77 (skipped) when the X server or the window manager is not installed.
+set -u
+exe="$1"
+
+for tool in Xvfb openbox wmctrl xdotool xprop xwininfo; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed (scripts/setup installs it)"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid="" wm_pid="" app_pid=""
+cleanup() {
+  for pid in $app_pid $wm_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A display nobody uses: the server picks it (taking its lock file) and tells its number, so two
+# runs at once never share one.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display=""
+for _ in $(seq 300); do
+  display=$(head -n 1 "$work/display" 2>/dev/null)
+  [ -n "$display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$display"
+xprop -root >/dev/null 2>&1 || { echo "Xvfb does not answer on $DISPLAY"; exit 1; }
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 300); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$wm_pid" 2>/dev/null || break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  { echo "openbox did not start:"; cat "$work/openbox.log"; exit 1; }
+
+# Leaks are scripts/leakcheck's business; a sanitized build checked here answers for placement.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$work/runtime"
+unset SESSION_MANAGER
+
+program="$work/program"
+mkdir "$program"
+cp "$exe" "$program/ziplo"
+table="$(dirname "$exe")/localita.txt"
+[ -f "$table" ] && cp "$table" "$program/"
+
+set_record() { printf '[Generale]\r\nPosizione=%s\r\n' "$1" >"$program/ZIPLO.INI"; }
+saved_record() { sed -n 's/^Posizione=\([^\r]*\)\r\{0,1\}$/\1/p' "$program/ZIPLO.INI" 2>/dev/null; }
+
+# The program's window of the given type (NORMAL for the main window and the notes windows).
+windows_of() {
+  local id
+  for id in $(xdotool search --all --pid "$app_pid" --name '.' 2>/dev/null); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_$1" &&
+      xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state: \(Normal\|Iconic\)' &&
+      echo "$id"
+  done
+}
+
+# Starts the program and waits until its main window is managed (framed by the manager).
+main_id=""
+start() {
+  "$program/ziplo" >>"$work/ziplo.log" 2>&1 &
+  app_pid=$!
+  main_id=""
+  for _ in $(seq 300); do
+    for id in $(windows_of NORMAL); do
+      if xprop -id "$id" WM_NAME | grep -q '"ZIPLO"$' &&
+        xprop -id "$id" _NET_FRAME_EXTENTS | grep -q '='; then
+        main_id=$id
+      fi
+    done
+    [ -n "$main_id" ] && return 0
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "the main window did not appear"
+  cat "$work/ziplo.log"
+  return 1
+}
+
+# Outer bounds as "left top width height": the client's geometry plus the frame the manager
+# reports in _NET_FRAME_EXTENTS (left, right, top, bottom).
+outer() {
+  local x y w h l r t b
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+  w=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
+  h=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# Waits (bounded) for the window's outer bounds to become the expected ones.
+expect_outer() {
+  local got=""
+  for _ in $(seq 150); do
+    got=$(outer "$main_id")
+    [ "$got" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$1: outer bounds are $got, expected $2"
+}
+
+expect_state() {
+  local states
+  for _ in $(seq 150); do
+    states=$(xprop -id "$main_id" _NET_WM_STATE)
+    case "$2" in
+      maximised) echo "$states" | grep -q MAXIMIZED_VERT && echo "$states" | grep -q MAXIMIZED_HORZ && return 0 ;;
+      minimised) xprop -id "$main_id" WM_STATE | grep -q 'Iconic' && return 0 ;;
+      normal) echo "$states" | grep -q 'MAXIMIZED\|HIDDEN' || return 0 ;;
+    esac
+    sleep 0.1
+  done
+  fail "$1: window is not $2 ($states)"
+}
+
+# Closes the main window as its close box does: the manager asks the program to close it.
+close_main() {
+  wmctrl -i -c "$main_id"
+  for _ in $(seq 300); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    fail "$1: the program still runs after its main window was closed"
+    kill "$app_pid"
+  fi
+  wait "$app_pid"
+  local status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "$1: the program ended with status $status"
+}
+
+expect_saved() {
+  local got
+  got=$(saved_record)
+  [ "$got" = "$2" ] || fail "$1: saved \"$got\", expected \"$2\""
+}
+
+designed="64 173 500 351"
+
+# A first run without a settings file, then two more: the window keeps its designed place.
+rm -f "$program/ZIPLO.INI"
+for run in 1 2 3; do
+  start || exit 1
+  expect_outer "run $run" "$designed"
+  close_main "run $run"
+  expect_saved "run $run" "0 173 64 351 500"
+done
+
+# A stored normal placement: left 100, top 200, 560 wide, 420 high.
+set_record "0 200 100 420 560"
+start || exit 1
+expect_outer "stored placement" "100 200 560 420"
+close_main "stored placement"
+expect_saved "stored placement" "0 200 100 420 560"
+
+# Maximised: closed as it started, it stays maximised; restored, it takes the designed bounds.
+set_record "2"
+start || exit 1
+expect_state "maximised start" maximised
+close_main "maximised start"
+expect_saved "maximised start" "2"
+start || exit 1
+expect_state "maximised again" maximised
+wmctrl -i -r "$main_id" -b remove,maximized_vert,maximized_horz
+expect_state "restored" normal
+expect_outer "restored from maximised" "$designed"
+close_main "restored from maximised"
+expect_saved "restored from maximised" "0 173 64 351 500"
+
+# A notes window shown through the menu does not keep the program running.
+rm -f "$program/ZIPLO.INI"
+start || exit 1
+expect_outer "notes run" "$designed"
+# Alt on its own takes the keyboard to the menu bar; "Note" is its second menu, and its second
+# item shows the notes on the use of postal codes. Keys can go astray on a loaded machine: try
+# again, from a closed menu, a few times.
+notes=""
+for _ in 1 2 3; do
+  xdotool windowactivate --sync "$main_id" >/dev/null 2>&1
+  xdotool key --clearmodifiers Escape Escape
+  xdotool key --clearmodifiers alt
+  sleep 0.3
+  xdotool key --clearmodifiers --delay 150 Right Down
+  sleep 0.3
+  xdotool key --clearmodifiers --delay 150 Down Return
+  for _ in $(seq 50); do
+    notes=$(windows_of NORMAL | grep -v "^$main_id\$" | head -n 1)
+    [ -n "$notes" ] && break 2
+    sleep 0.1
+  done
+done
+[ -n "$notes" ] || fail "notes run: no notes window was shown"
+close_main "notes run"
+expect_saved "notes run" "0 173 64 351 500"
+
+# A request to end that comes during start-up, while an error box holds it up, is kept: once the
+# box is closed and the main loop runs, the program ends and saves as on a normal close.
+for sig in TERM HUP; do
+  set_record "0 1 2"
+  "$program/ziplo" >>"$work/ziplo.log" 2>&1 &
+  app_pid=$!
+  box=""
+  for _ in $(seq 300); do
+    box=$(windows_of DIALOG | head -n 1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  if [ -z "$box" ]; then
+    fail "SIG$sig: no error box at start-up"
+    kill "$app_pid"; wait "$app_pid"; app_pid=""
+    continue
+  fi
+  kill -s "$sig" "$app_pid"
+  sleep 0.3
+  wmctrl -i -c "$box"
+  for _ in $(seq 300); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    fail "SIG$sig: the program still runs after the request to end"
+    kill -9 "$app_pid"
+  fi
+  wait "$app_pid"
+  status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || fail "SIG$sig: the program ended with status $status"
+  expect_saved "SIG$sig during start-up" "0 173 64 351 500"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "the window kept its place under a real window manager"
