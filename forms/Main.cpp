@@ -128,24 +128,24 @@ public:
             break;
         }
     }
-    int Top() const override { return Outer().top(); }
-    int Left() const override { return Outer().left(); }
+    int Top() const override { return OuterTopLeft().y(); }
+    int Left() const override { return OuterTopLeft().x(); }
     int Width() const override { return OuterSize().width(); }
     int Height() const override { return OuterSize().height(); }
     void SetTop(int top) override {
-        m_outer.moveTop(top);
+        m_outer.Pos.setY(top);
         Apply();
     }
     void SetLeft(int left) override {
-        m_outer.moveLeft(left);
+        m_outer.Pos.setX(left);
         Apply();
     }
     void SetWidth(int width) override {
-        m_outer.setWidth(ClampOuter(width, true));
+        m_outer.Size.setWidth(ClampOuter(width, true));
         Apply();
     }
     void SetHeight(int height) override {
-        m_outer.setHeight(ClampOuter(height, false));
+        m_outer.Size.setHeight(ClampOuter(height, false));
         Apply();
     }
 
@@ -179,7 +179,7 @@ public:
             // Same known frame: whatever moved the window (the user, mostly), these are its
             // bounds now. While no frame is known the window is still on its way to them.
             if (!frame.isNull()) {
-                m_outer = QRect(m_form.frameGeometry().topLeft(), m_form.frameSize());
+                m_outer = {m_form.frameGeometry().topLeft(), m_form.frameSize()};
             }
             return;
         }
@@ -188,8 +188,8 @@ public:
         // Until then it is between two steps of the manager's work (a restore, say, resizes
         // before it moves): wait for the next one.
         const QRect client = m_form.geometry();
-        const QSize askedClient = m_outer.size().shrunkBy(m_applied);
-        if (client.topLeft() - QPoint(frame.left(), frame.top()) == m_outer.topLeft() &&
+        const QSize askedClient = m_outer.Size.shrunkBy(m_applied);
+        if (client.topLeft() - QPoint(frame.left(), frame.top()) == m_outer.Pos &&
             client.size() == askedClient.expandedTo(m_form.minimumSize())) {
             Apply();
         }
@@ -199,10 +199,12 @@ private:
     // The window's own bounds once it stands in the frame it was given; before that (not yet
     // shown, or minimised when the frame came) the bounds it is to take.
     bool Placed() const { return m_form.m_shown && m_seenFrame == m_applied; }
-    QRect Outer() const { return Placed() ? m_form.frameGeometry() : m_outer; }
+    QPoint OuterTopLeft() const {
+        return Placed() ? m_form.frameGeometry().topLeft() : m_outer.Pos;
+    }
     // Sizes come from frameSize(): at a position near the ends of the int range the frame
     // rectangle's right or bottom edge overflows, and width() taken from it would too.
-    QSize OuterSize() const { return Placed() ? m_form.frameSize() : m_outer.size(); }
+    QSize OuterSize() const { return Placed() ? m_form.frameSize() : m_outer.Size; }
 
     void Apply() {
         m_applied = Frame();
@@ -210,18 +212,18 @@ private:
             m_seenFrame = m_applied;
         }
         m_form.ApplyMinimumTrackingSize();
-        const QSize client = m_outer.size().shrunkBy(m_applied);
+        const QSize client = m_outer.Size.shrunkBy(m_applied);
         m_form.resize(client);
         // The frame's top-left corner is asked for, so the manager draws the frame there
         // whether or not its size is known yet. A hidden window keeps the same position as its
         // own, or showing it would give the window system the client's position instead.
         QWindow* window = m_form.windowHandle();
         if (!window || !m_form.isVisible()) {
-            m_form.move(m_outer.topLeft());
+            m_form.move(m_outer.Pos);
         }
         if (window) {
             window->resize(client.expandedTo(m_form.minimumSize()));
-            window->setFramePosition(m_outer.topLeft());
+            window->setFramePosition(m_outer.Pos);
             // Some window systems take a new geometry as a return to the normal state: a window
             // meant to start minimised must still do so.
             if (m_form.windowState() & Qt::WindowMinimized) {
@@ -243,7 +245,12 @@ private:
     }
 
     TCapForm& m_form;
-    QRect m_outer{64, 173, TCapForm::DesignedWidth, TCapForm::DesignedHeight};
+    // Position and size kept apart: a QRect's edges overflow at positions near the ends of the
+    // int range, which a stored record may hold.
+    struct {
+        QPoint Pos;
+        QSize Size;
+    } m_outer{{64, 173}, {TCapForm::DesignedWidth, TCapForm::DesignedHeight}};
     QMargins m_applied;
     QMargins m_seenFrame;
 };
