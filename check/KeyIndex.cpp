@@ -1,5 +1,6 @@
 #include "KeyIndex.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::uint32_t KeyIndex::HashOf(std::string_view key) {
@@ -25,52 +26,125 @@ std::uint32_t KeyIndex::HashOf(std::string_view key) {
 }
 
 void KeyIndex::Add(std::string_view key, std::uint32_t value) {
-    m_making[std::string(key)].push_back(value);
+    m_added.push_back({HashOf(key), static_cast<std::uint32_t>(m_addedKeys.size()),
+                       static_cast<std::uint32_t>(key.size()), value});
+    m_addedKeys += key;
+}
+
+namespace {
+std::string_view KeyOf(const std::string& keys, std::uint32_t offset, std::uint32_t length) {
+    return std::string_view(keys).substr(offset, length);
+}
+} // namespace
+
+template <class B> void KeyIndex::Lay(std::vector<B>& buckets, std::size_t keys) {
+    std::size_t size = 16;
+    while (size < keys * 2) {
+        size *= 2;
+    }
+    buckets.assign(size, B{});
+    m_mask = size - 1;
+    m_records.clear();
+    for (std::size_t first = 0; first < m_added.size();) {
+        const Added& a = m_added[first];
+        const std::string_view key = KeyOf(m_addedKeys, a.KeyOffset, a.KeyLength);
+        std::size_t last = first + 1;
+        while (last < m_added.size() && m_added[last].Hash == a.Hash &&
+               KeyOf(m_addedKeys, m_added[last].KeyOffset, m_added[last].KeyLength) == key) {
+            ++last;
+        }
+        std::size_t i = a.Hash & m_mask;
+        while (buckets[i].H.Count != 0) {
+            i = (i + 1) & m_mask;
+        }
+        B& b = buckets[i];
+        const std::size_t count = last - first;
+        const std::size_t inside = std::min(key.size(), B::KeyBytes);
+        b.H.Hash = a.Hash;
+        b.H.Count = static_cast<std::uint16_t>(std::min<std::size_t>(count, 0xFFFF));
+        b.H.Length = static_cast<std::uint16_t>(std::min<std::size_t>(key.size(), 0xFFFF));
+        std::memcpy(b.Key, key.data(), inside);
+        if (count == 1 && inside == key.size()) {
+            b.H.Value = a.Value;
+        } else {
+            b.H.Record = static_cast<std::uint32_t>(m_records.size() + 1);
+            m_records.push_back(static_cast<std::uint32_t>(key.size()));
+            m_records.push_back(static_cast<std::uint32_t>(count));
+            for (std::size_t v = first; v < last; ++v) {
+                m_records.push_back(m_added[v].Value);
+            }
+            const std::size_t rest = key.size() - inside;
+            const std::size_t at = m_records.size();
+            m_records.resize(at + (rest + 3) / 4);
+            std::memcpy(m_records.data() + at, key.data() + inside, rest);
+        }
+        first = last;
+    }
 }
 
 void KeyIndex::Finish() {
-    std::size_t size = 16;
-    while (size < m_making.size() * 2) {
-        size *= 2;
-    }
-    m_slots.assign(size, Slot{});
-    m_mask = size - 1;
-    m_records.clear();
-    for (const auto& [key, values] : m_making) {
-        const std::uint32_t hash = HashOf(key);
-        std::size_t i = hash & m_mask;
-        while (m_slots[i].Record != 0) {
-            i = (i + 1) & m_mask;
+    // Equal keys side by side, their values in the order added.
+    std::stable_sort(m_added.begin(), m_added.end(), [this](const Added& a, const Added& b) {
+        if (a.Hash != b.Hash) {
+            return a.Hash < b.Hash;
         }
-        m_slots[i] = {hash, static_cast<std::uint32_t>(m_records.size() + 1)};
-        m_records.push_back(static_cast<std::uint32_t>(key.size()));
-        m_records.push_back(static_cast<std::uint32_t>(values.size()));
-        m_records.insert(m_records.end(), values.begin(), values.end());
-        const std::size_t at = m_records.size();
-        m_records.resize(at + (key.size() + 3) / 4);
-        std::memcpy(m_records.data() + at, key.data(), key.size());
+        return KeyOf(m_addedKeys, a.KeyOffset, a.KeyLength) <
+               KeyOf(m_addedKeys, b.KeyOffset, b.KeyLength);
+    });
+    std::size_t keys = 0;
+    std::size_t fitSmall = 0;
+    for (std::size_t i = 0; i < m_added.size(); ++i) {
+        const Added& a = m_added[i];
+        if (i == 0 || a.Hash != m_added[i - 1].Hash ||
+            KeyOf(m_addedKeys, a.KeyOffset, a.KeyLength) !=
+                KeyOf(m_addedKeys, m_added[i - 1].KeyOffset, m_added[i - 1].KeyLength)) {
+            ++keys;
+            fitSmall += a.KeyLength <= SmallBucket::KeyBytes;
+        }
     }
-    m_making = {};
+    if (fitSmall * 10 >= keys * 9) {
+        Lay(m_small, keys);
+    } else {
+        Lay(m_large, keys);
+    }
+    m_added = {};
+    m_addedKeys = {};
 }
 
-std::span<const std::uint32_t> KeyIndex::Find(std::string_view key) const {
-    if (m_slots.empty()) {
-        return {};
-    }
+template <class B>
+std::span<const std::uint32_t> KeyIndex::FindIn(const std::vector<B>& buckets,
+                                                std::string_view key) const {
     const std::uint32_t hash = HashOf(key);
+    const auto length = static_cast<std::uint16_t>(std::min<std::size_t>(key.size(), 0xFFFF));
+    const std::size_t inside = std::min(key.size(), B::KeyBytes);
     for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
-        const Slot& slot = m_slots[i];
-        if (slot.Record == 0) {
+        const B& b = buckets[i];
+        if (b.H.Count == 0) {
             return {};
         }
-        if (slot.Hash != hash) {
+        if (b.H.Hash != hash || b.H.Length != length ||
+            (inside != 0 && std::memcmp(b.Key, key.data(), inside) != 0)) {
             continue;
         }
-        const std::uint32_t* record = m_records.data() + slot.Record - 1;
+        if (b.H.Record == 0) {
+            return {&b.H.Value, 1};
+        }
+        const std::uint32_t* record = m_records.data() + b.H.Record - 1;
         const std::uint32_t count = record[1];
         if (record[0] == key.size() &&
-            std::memcmp(record + 2 + count, key.data(), key.size()) == 0) {
+            (key.size() == inside ||
+             std::memcmp(record + 2 + count, key.data() + inside, key.size() - inside) == 0)) {
             return {record + 2, count};
         }
     }
+}
+
+std::span<const std::uint32_t> KeyIndex::Find(std::string_view key) const {
+    if (!m_small.empty()) {
+        return FindIn(m_small, key);
+    }
+    if (!m_large.empty()) {
+        return FindIn(m_large, key);
+    }
+    return {};
 }
