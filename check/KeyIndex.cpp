@@ -37,12 +37,11 @@ std::string_view KeyOf(const std::string& keys, std::uint32_t offset, std::uint3
 }
 } // namespace
 
-template <class B> void KeyIndex::Lay(std::vector<B>& buckets, std::size_t keys) {
+template <class Place> void KeyIndex::Lay(std::size_t keys, std::size_t inside, Place place) {
     std::size_t size = 16;
     while (size < keys * 2) {
         size *= 2;
     }
-    buckets.assign(size, B{});
     m_mask = size - 1;
     m_records.clear();
     for (std::size_t first = 0; first < m_added.size();) {
@@ -53,31 +52,21 @@ template <class B> void KeyIndex::Lay(std::vector<B>& buckets, std::size_t keys)
                KeyOf(m_addedKeys, m_added[last].KeyOffset, m_added[last].KeyLength) == key) {
             ++last;
         }
-        std::size_t i = a.Hash & m_mask;
-        while (buckets[i].H.Count != 0) {
-            i = (i + 1) & m_mask;
-        }
-        B& b = buckets[i];
         const std::size_t count = last - first;
-        const std::size_t inside = std::min(key.size(), B::KeyBytes);
-        b.H.Hash = a.Hash;
-        b.H.Count = static_cast<std::uint16_t>(std::min<std::size_t>(count, 0xFFFF));
-        b.H.Length = static_cast<std::uint16_t>(std::min<std::size_t>(key.size(), 0xFFFF));
-        std::memcpy(b.Key, key.data(), inside);
-        if (count == 1 && inside == key.size()) {
-            b.H.Value = a.Value;
-        } else {
-            b.H.Record = static_cast<std::uint32_t>(m_records.size() + 1);
+        std::uint32_t record = 0;
+        if (count > 1 || key.size() > inside || inside == 0) {
+            record = static_cast<std::uint32_t>(m_records.size() + 1);
             m_records.push_back(static_cast<std::uint32_t>(key.size()));
             m_records.push_back(static_cast<std::uint32_t>(count));
             for (std::size_t v = first; v < last; ++v) {
                 m_records.push_back(m_added[v].Value);
             }
-            const std::size_t rest = key.size() - inside;
+            const std::size_t rest = key.size() - std::min(key.size(), inside);
             const std::size_t at = m_records.size();
             m_records.resize(at + (rest + 3) / 4);
-            std::memcpy(m_records.data() + at, key.data() + inside, rest);
+            std::memcpy(m_records.data() + at, key.data() + (key.size() - rest), rest);
         }
+        place(key, a.Hash, a.Value, count, record);
         first = last;
     }
 }
@@ -92,33 +81,59 @@ void KeyIndex::Finish() {
                KeyOf(m_addedKeys, b.KeyOffset, b.KeyLength);
     });
     std::size_t keys = 0;
-    std::size_t fitSmall = 0;
+    std::size_t fit = 0;
     for (std::size_t i = 0; i < m_added.size(); ++i) {
         const Added& a = m_added[i];
         if (i == 0 || a.Hash != m_added[i - 1].Hash ||
             KeyOf(m_addedKeys, a.KeyOffset, a.KeyLength) !=
                 KeyOf(m_addedKeys, m_added[i - 1].KeyOffset, m_added[i - 1].KeyLength)) {
             ++keys;
-            fitSmall += a.KeyLength <= SmallBucket::KeyBytes;
+            fit += a.KeyLength <= Bucket::KeyBytes;
         }
     }
-    if (fitSmall * 10 >= keys * 9) {
-        Lay(m_small, keys);
+    if (fit * 10 >= keys * 9) {
+        Lay(keys, Bucket::KeyBytes,
+            [this](std::string_view key, std::uint32_t hash, std::uint32_t value, std::size_t count,
+                   std::uint32_t record) {
+                if (m_buckets.empty()) {
+                    m_buckets.assign(m_mask + 1, Bucket{});
+                }
+                std::size_t i = hash & m_mask;
+                while (m_buckets[i].H.Count != 0) {
+                    i = (i + 1) & m_mask;
+                }
+                Bucket& b = m_buckets[i];
+                b.H.Hash = hash;
+                b.H.Record = record;
+                b.H.Value = record == 0 ? value : 0;
+                b.H.Count = static_cast<std::uint16_t>(std::min<std::size_t>(count, 0xFFFF));
+                b.H.Length = static_cast<std::uint16_t>(std::min<std::size_t>(key.size(), 0xFFFF));
+                std::memcpy(b.Key, key.data(), std::min(key.size(), Bucket::KeyBytes));
+            });
     } else {
-        Lay(m_large, keys);
+        Lay(keys, 0,
+            [this](std::string_view, std::uint32_t hash, std::uint32_t, std::size_t,
+                   std::uint32_t record) {
+                if (m_slots.empty()) {
+                    m_slots.assign(m_mask + 1, Slot{});
+                }
+                std::size_t i = hash & m_mask;
+                while (m_slots[i].Record != 0) {
+                    i = (i + 1) & m_mask;
+                }
+                m_slots[i] = {hash, record};
+            });
     }
     m_added = {};
     m_addedKeys = {};
 }
 
-template <class B>
-std::span<const std::uint32_t> KeyIndex::FindIn(const std::vector<B>& buckets,
-                                                std::string_view key) const {
+std::span<const std::uint32_t> KeyIndex::FindInBuckets(std::string_view key) const {
     const std::uint32_t hash = HashOf(key);
     const auto length = static_cast<std::uint16_t>(std::min<std::size_t>(key.size(), 0xFFFF));
-    const std::size_t inside = std::min(key.size(), B::KeyBytes);
+    const std::size_t inside = std::min(key.size(), Bucket::KeyBytes);
     for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
-        const B& b = buckets[i];
+        const Bucket& b = m_buckets[i];
         if (b.H.Count == 0) {
             return {};
         }
@@ -139,12 +154,31 @@ std::span<const std::uint32_t> KeyIndex::FindIn(const std::vector<B>& buckets,
     }
 }
 
-std::span<const std::uint32_t> KeyIndex::Find(std::string_view key) const {
-    if (!m_small.empty()) {
-        return FindIn(m_small, key);
+std::span<const std::uint32_t> KeyIndex::FindInSlots(std::string_view key) const {
+    const std::uint32_t hash = HashOf(key);
+    for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.Record == 0) {
+            return {};
+        }
+        if (slot.Hash != hash) {
+            continue;
+        }
+        const std::uint32_t* record = m_records.data() + slot.Record - 1;
+        const std::uint32_t count = record[1];
+        if (record[0] == key.size() &&
+            (key.empty() || std::memcmp(record + 2 + count, key.data(), key.size()) == 0)) {
+            return {record + 2, count};
+        }
     }
-    if (!m_large.empty()) {
-        return FindIn(m_large, key);
+}
+
+std::span<const std::uint32_t> KeyIndex::Find(std::string_view key) const {
+    if (!m_buckets.empty()) {
+        return FindInBuckets(key);
+    }
+    if (!m_slots.empty()) {
+        return FindInSlots(key);
     }
     return {};
 }

@@ -8,10 +8,11 @@
 #include <vector>
 
 // Keys of a table to the rows that carry them, made once and then only looked up, once per
-// address. A bucket holds a key's hash, its first bytes and, for a key with one value, the
-// value: a lookup of a key that fits reads one cache line, so that an address list in random
-// order waits for memory once per key. Longer keys and keys with several values also read a
-// record with the rest.
+// address. An index of short keys (names of comuni) keeps each key's hash, its bytes and, for a
+// key with one value, the value in a bucket of half a cache line: a lookup reads one cache line.
+// An index of longer keys (streets) keeps 8-byte slots, a hash and where the key's record lies,
+// which holds the key and its values side by side: two places in memory, but a directory small
+// enough to stay in the caches, which buckets with room for such keys would not be.
 class KeyIndex {
 public:
     // Adds while the index is being made.
@@ -30,21 +31,23 @@ private:
         std::uint16_t Count = 0;  // values, up to 0xFFFF; 0 for an empty bucket
         std::uint16_t Length = 0; // the key's length, up to 0xFFFF
     };
-    // Two sizes of bucket, one cache line or half of one: the index takes the smaller when
-    // nearly all its keys fit it (names of comuni), the larger otherwise (streets).
-    template <std::size_t Size> struct alignas(Size) Bucket {
-        static constexpr std::size_t KeyBytes = Size - sizeof(Head);
+    struct alignas(32) Bucket {
+        static constexpr std::size_t KeyBytes = 16;
         Head H;
         char Key[KeyBytes];
     };
-    using SmallBucket = Bucket<32>;
-    using LargeBucket = Bucket<64>;
+    struct Slot {
+        std::uint32_t Hash = 0;
+        std::uint32_t Record = 0; // word offset of the record + 1; 0 for an empty slot
+    };
 
     static std::uint32_t HashOf(std::string_view key);
-    template <class B> void Lay(std::vector<B>& buckets, std::size_t keys);
-    template <class B>
-    std::span<const std::uint32_t> FindIn(const std::vector<B>& buckets,
-                                          std::string_view key) const;
+    // Sizes the table for that many keys and writes each key's record; calls place with the
+    // key, its hash, its first value, how many it has and its record (0 for none) for a table
+    // entry. Records hold the key's bytes from inside on; with inside 0 every key has one.
+    template <class Place> void Lay(std::size_t keys, std::size_t inside, Place place);
+    std::span<const std::uint32_t> FindInBuckets(std::string_view key) const;
+    std::span<const std::uint32_t> FindInSlots(std::string_view key) const;
 
     // While making: every key added, in one string, and what was added under it. Kept flat, so
     // that making an index of a city's streets allocates a few times, not once per key.
@@ -57,10 +60,12 @@ private:
     std::string m_addedKeys;
     std::vector<Added> m_added;
 
-    std::vector<SmallBucket> m_small;
-    std::vector<LargeBucket> m_large;
+    // One of the two tables, the other empty.
+    std::vector<Bucket> m_buckets;
+    std::vector<Slot> m_slots;
     // Records of 32-bit words: the key's length, the number of values, the values, then the
-    // key's bytes that its bucket has no room for, padded to whole words.
+    // key's bytes that its bucket has no room for (all of them behind a slot), padded to whole
+    // words.
     std::vector<std::uint32_t> m_records;
     std::size_t m_mask = 0;
 };
