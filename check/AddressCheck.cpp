@@ -697,11 +697,16 @@ AddressChecker::City& AddressChecker::CityStreets(int index) {
             }
             const std::uint16_t kind = AddKind(kindWords, kindLength);
             const auto row = static_cast<std::uint32_t>(city.Rows.size());
-            const auto capNumber = capNumbers.emplace(std::string(cap), city.Caps.size());
-            if (capNumber.second) {
+            // Looked up before adding: most rows repeat a CAP, and adding makes a node first.
+            auto capNumber = capNumbers.find(cap);
+            if (capNumber == capNumbers.end()) {
+                capNumber =
+                    capNumbers
+                        .emplace(std::string(cap), static_cast<std::uint32_t>(city.Caps.size()))
+                        .first;
                 city.Caps.emplace_back(cap);
             }
-            city.Rows.push_back({capNumber.first->second, kind});
+            city.Rows.push_back({capNumber->second, kind});
             city.Runs.push_back(ParseHouseNumberRuns(f.Extra));
             city.ByName.Add(key, row);
             city.Names.push_back(name);

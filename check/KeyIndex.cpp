@@ -37,9 +37,9 @@ std::string_view KeyOf(const std::string& keys, std::uint32_t offset, std::uint3
 }
 } // namespace
 
-template <class Place> void KeyIndex::Lay(std::size_t keys, std::size_t inside, Place place) {
+template <class Place> void KeyIndex::Lay(std::size_t room, std::size_t inside, Place place) {
     std::size_t size = 16;
-    while (size < keys * 2) {
+    while (size < room) {
         size *= 2;
     }
     m_mask = size - 1;
@@ -92,7 +92,7 @@ void KeyIndex::Finish() {
         }
     }
     if (fit * 10 >= keys * 9) {
-        Lay(keys, Bucket::KeyBytes,
+        Lay(keys * 2, Bucket::KeyBytes,
             [this](std::string_view key, std::uint32_t hash, std::uint32_t value, std::size_t count,
                    std::uint32_t record) {
                 if (m_buckets.empty()) {
@@ -111,7 +111,9 @@ void KeyIndex::Finish() {
                 std::memcpy(b.Key, key.data(), std::min(key.size(), Bucket::KeyBytes));
             });
     } else {
-        Lay(keys, 0,
+        // Eight slots share a cache line: a fuller table costs a lookup little more, and a
+        // smaller one stays in the caches better.
+        Lay(keys + keys / 3, 0,
             [this](std::string_view, std::uint32_t hash, std::uint32_t, std::size_t,
                    std::uint32_t record) {
                 if (m_slots.empty()) {

@@ -42,10 +42,10 @@ private:
     };
 
     static std::uint32_t HashOf(std::string_view key);
-    // Sizes the table for that many keys and writes each key's record; calls place with the
+    // Sizes the table to at least room entries and writes each key's record; calls place with the
     // key, its hash, its first value, how many it has and its record (0 for none) for a table
     // entry. Records hold the key's bytes from inside on; with inside 0 every key has one.
-    template <class Place> void Lay(std::size_t keys, std::size_t inside, Place place);
+    template <class Place> void Lay(std::size_t room, std::size_t inside, Place place);
     std::span<const std::uint32_t> FindInBuckets(std::string_view key) const;
     std::span<const std::uint32_t> FindInSlots(std::string_view key) const;
 
