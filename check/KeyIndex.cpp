@@ -55,6 +55,13 @@ template <class Place> void KeyIndex::Lay(std::size_t room, std::size_t inside, 
         const std::size_t count = last - first;
         std::uint32_t record = 0;
         if (count > 1 || key.size() > inside || inside == 0) {
+            constexpr std::size_t LineWords = LineBytes / 4;
+            const std::size_t words =
+                2 + count + (key.size() - std::min(key.size(), inside) + 3) / 4;
+            const std::size_t used = m_records.size() % LineWords;
+            if (words <= LineWords && used + words > LineWords) {
+                m_records.resize(m_records.size() + LineWords - used);
+            }
             record = static_cast<std::uint32_t>(m_records.size() + 1);
             m_records.push_back(static_cast<std::uint32_t>(key.size()));
             m_records.push_back(static_cast<std::uint32_t>(count));

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +67,19 @@ private:
     // Records of 32-bit words: the key's length, the number of values, the values, then the
     // key's bytes that its bucket has no room for (all of them behind a slot), padded to whole
     // words.
-    std::vector<std::uint32_t> m_records;
+    // Each record that fits a cache line lies within one: the words start on a line, and a
+    // record that would cross into the next starts on it instead.
+    template <class T> struct LineAllocator {
+        using value_type = T;
+        LineAllocator() = default;
+        template <class U> LineAllocator(const LineAllocator<U>&) {}
+        T* allocate(std::size_t n) {
+            return static_cast<T*>(::operator new (n * sizeof(T), std::align_val_t{LineBytes}));
+        }
+        void deallocate(T* p, std::size_t) { ::operator delete (p, std::align_val_t{LineBytes}); }
+        bool operator==(const LineAllocator&) const { return true; }
+    };
+    static constexpr std::size_t LineBytes = 64;
+    std::vector<std::uint32_t, LineAllocator<std::uint32_t>> m_records;
     std::size_t m_mask = 0;
 };
