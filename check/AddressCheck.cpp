@@ -706,8 +706,19 @@ AddressChecker::City& AddressChecker::CityStreets(int index) {
                         .first;
                 city.Caps.emplace_back(cap);
             }
-            city.Rows.push_back({capNumber->second, kind});
-            city.Runs.push_back(ParseHouseNumberRuns(f.Extra));
+            Row& added = city.Rows.emplace_back();
+            added.Cap = capNumber->second;
+            added.Kind = kind;
+            const HouseNumberRuns runs = ParseHouseNumberRuns(f.Extra);
+            if (!runs.Empty()) {
+                added.Runs = static_cast<std::uint32_t>(city.RunList.size() + 1);
+                added.OddCut = runs.OddCut;
+                added.EvenCut = runs.EvenCut;
+                city.RunList.emplace_back(static_cast<int>(runs.Odd.size()),
+                                          static_cast<int>(runs.Even.size()));
+                city.RunList.insert(city.RunList.end(), runs.Odd.begin(), runs.Odd.end());
+                city.RunList.insert(city.RunList.end(), runs.Even.begin(), runs.Even.end());
+            }
             city.ByName.Add(key, row);
             city.Names.push_back(name);
         }
@@ -772,14 +783,20 @@ bool AddressChecker::Decide(const City& city, std::span<const std::uint32_t> row
         if (!(kind == 0 || row.Kind == 0 || row.Kind == kind)) {
             continue;
         }
-        const HouseNumberRuns& runs = city.Runs[r];
+        if (row.Runs == 0) {
+            continue; // no runs: neither holds the number nor was cut short before it
+        }
+        const std::pair<int, int>* runs = city.RunList.data() + row.Runs - 1;
+        const auto [odd, evenCount] = runs[0];
+        const std::pair<int, int>* listed = even ? runs + 1 + odd : runs + 1;
+        const int count = even ? evenCount : odd;
         const std::uint32_t rowCap = row.Cap;
-        if (runs.Contains(n)) {
+        if (std::any_of(listed, listed + count,
+                        [n](const auto& run) { return n >= run.first && n <= run.second; })) {
             severalWithin = severalWithin || (within != None && within != rowCap);
             within = rowCap;
         }
-        const auto& listed = even ? runs.Even : runs.Odd;
-        if ((even ? runs.EvenCut : runs.OddCut) && !listed.empty() && n > listed.back().second) {
+        if ((even ? row.EvenCut : row.OddCut) && count > 0 && n > listed[count - 1].second) {
             severalBeyond = severalBeyond || (beyond != None && beyond != rowCap);
             beyond = rowCap;
         }

@@ -154,16 +154,20 @@ private:
     template <class T> using KeyMap = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
     struct Row {
         std::uint32_t Cap = 0;  // its CAP by number
+        std::uint32_t Runs = 0; // where its house-number runs lie in RunList + 1; 0 for none
         std::uint16_t Kind = 0; // its kind by number, 0 for none
+        bool OddCut = false;
+        bool EvenCut = false;
     };
     struct City {
         std::vector<std::string_view> Files;
         bool Loaded = false;
         std::vector<std::unique_ptr<RowStore>> Stores;
-        // Per row: what deciding between a name's rows reads first, side by side, and apart
-        // from it the house-number runs, read only for a street over several CAPs.
+        // Per row, what deciding between a name's rows reads, in one place; and in one list the
+        // house-number runs of every row that has some, read only for a street over several
+        // CAPs: the counts of odd and even runs, then the odd runs, then the even ones.
         std::vector<Row> Rows;
-        std::vector<HouseNumberRuns> Runs;
+        std::vector<std::pair<int, int>> RunList;
         std::vector<std::string> Caps; // each CAP once
         KeyIndex ByName;
         KeyIndex ByTail; // made when first needed
