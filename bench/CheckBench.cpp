@@ -1,5 +1,6 @@
 #include "CheckBench.h"
 
+#include "BenchSupport.h"
 #include "StreetTable.h"
 
 #include "AddressCheck.h"
@@ -10,10 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -23,29 +20,11 @@
 #include <stdexcept>
 #include <string_view>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
 constexpr std::size_t StreetRows = 20'000; // about Roma's streets
 constexpr std::size_t SmallRows = 100'000;
-
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
-    bool Percent(unsigned p) { return Below(100) < p; }
-
-private:
-    std::uint64_t m_state;
-};
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -79,7 +58,7 @@ std::string MakeLocalita() {
     constexpr std::array<std::string_view, 20> Provinces = {
         "AN", "BA", "BG", "BO", "CN", "CO", "FC", "FI", "GE", "LE",
         "MI", "NA", "PA", "PD", "PG", "SA", "TN", "TO", "VE", "VR"};
-    Random r(0x4C4F43414C495441ULL);
+    BenchRandom r(0x4C4F43414C495441ULL);
     std::map<std::string, std::string> rows;
     while (rows.size() < 8'000) {
         std::string name(Starts[r.Below(Starts.size())]);
@@ -121,7 +100,7 @@ std::string MakeRomaStreets() {
         }
         kinds.emplace_back(place.substr(open + 2, place.size() - open - 3));
     }
-    Random r(0x524F4D41ULL);
+    BenchRandom r(0x524F4D41ULL);
     std::map<std::string, std::vector<std::string>> rows; // place -> CAPs, in name order
     for (std::size_t i = 0; rows.size() < StreetRows && i < StreetRows * 4; ++i) {
         std::string name = names[i % names.size()];
@@ -207,35 +186,12 @@ void CheckRun(benchmark::State& state, const std::string& path, const fs::path& 
 
 // Runs the memory probe on a list in a process of its own; its peak resident size in bytes.
 double ProbePeakBytes(const fs::path& programDir, const std::string& list) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::string exe = ZIPLO_BENCH_CHECK_MEMORY_EXE;
-    std::string dir = programDir.string();
-    std::string in = list;
-    char* argv[] = {exe.data(), dir.data(), in.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    std::string out;
-    char chunk[256];
-    ssize_t n = 0;
-    while ((n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0) {
-        out.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0 || out.rfind("peak_bytes=", 0) != 0) {
+    const std::optional<std::string> out =
+        RunForOutput({ZIPLO_BENCH_CHECK_MEMORY_EXE, programDir.string(), list});
+    if (!out || out->rfind("peak_bytes=", 0) != 0) {
         throw std::runtime_error("the check memory probe failed on " + list);
     }
-    return std::stod(out.substr(std::string_view("peak_bytes=").size()));
+    return std::stod(out->substr(std::string_view("peak_bytes=").size()));
 }
 
 void ProgramMemory(benchmark::State& state, const fs::path& programDir, const std::string& list) {
@@ -286,7 +242,7 @@ void WriteAddressList(const std::string& path, std::size_t rows, const std::stri
         }
         roads.push_back({TitleCase(kind) + " " + TitleCase(name), std::string(f.Cap), base});
     }
-    Random r(0x41444452455353ULL);
+    BenchRandom r(0x41444452455353ULL);
     std::string text = "Cliente;Indirizzo;CAP;Comune;Provincia\r\n";
     const File file = Open(path, "wb");
     for (std::size_t i = 0; i < rows; ++i) {

@@ -3,30 +3,14 @@
 //   ziplo_bench_check_memory <program directory> <list>
 // prints "peak_bytes=N list_bytes=N". It runs as its own process so that nothing else the
 // benchmarks did counts towards its peak.
+#include "BenchSupport.h"
 #include "CheckFile.h"
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-namespace {
-// A "Vm...:" figure of /proc/self/status in bytes, or -1 when the system has none.
-long long StatusBytes(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t keyLength = std::strlen(key);
-    while (std::getline(status, line)) {
-        if (line.compare(0, keyLength, key) == 0 && line.size() > keyLength &&
-            line[keyLength] == ':') {
-            return std::stoll(line.substr(keyLength + 1)) * 1024;
-        }
-    }
-    return -1;
-}
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -1,5 +1,7 @@
 #include "StreetTable.h"
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -9,24 +11,13 @@
 #include <vector>
 
 namespace {
-// splitmix64: tiny, and the same numbers on every compiler (std distributions are not).
-class Random {
+// The bench's generator, with a pick from a list of words.
+class Random : public BenchRandom {
 public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
-    bool Percent(unsigned p) { return Below(100) < p; }
+    using BenchRandom::BenchRandom;
     template <std::size_t N> std::string_view Pick(const std::array<std::string_view, N>& a) {
         return a[Below(N)];
     }
-
-private:
-    std::uint64_t m_state;
 };
 
 // Accented capitals in cp1252: \xC0 A grave, \xC8 E grave, \xC9 E acute, \xCC I grave,

@@ -4,6 +4,7 @@
 // the lookup window switching to that table and answering a key. Ends with one summary line
 // of ratios and exits with 1 when a target is missed.
 //   ziplo_bench [--fixtures=DIR] [Google Benchmark flags]
+#include "BenchSupport.h"
 #include "CheckBench.h"
 #include "StreetTable.h"
 #include "tables/CaseFold.h"
@@ -21,10 +22,8 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,8 +39,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 constexpr std::size_t Sizes[] = {10'000, 100'000, 1'000'000};
@@ -198,35 +195,12 @@ void Search(benchmark::State& state, const RowStore& rows, const std::string& te
 
 // Runs the memory probe on a table and returns its "name=value" figures.
 std::map<std::string, double> ProbeMemory(const std::string& path) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::string exe = ZIPLO_BENCH_MEMORY_EXE;
-    std::string arg = path;
-    char* argv[] = {exe.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    std::string out;
-    char chunk[256];
-    ssize_t n = 0;
-    while ((n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0) {
-        out.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+    const std::optional<std::string> out = RunForOutput({ZIPLO_BENCH_MEMORY_EXE, path});
+    if (!out) {
         throw std::runtime_error("the memory probe failed");
     }
     std::map<std::string, double> figures;
-    std::istringstream words(out);
+    std::istringstream words(*out);
     std::string word;
     while (words >> word) {
         const auto eq = word.find('=');

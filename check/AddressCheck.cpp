@@ -149,13 +149,32 @@ constexpr Abbreviation Abbreviations[] = {
     {"FRAZ", "FRAZIONE"},  {"FRAZ.", "FRAZIONE"}, {"FR.", "FRAZIONE"},   {"GALL.", "GALLERIA"},
     {"SAL.", "SALITA"},    {"TRAV.", "TRAVERSA"}, {"LUNG.", "LUNGOMARE"}};
 
+// A word of up to seven bytes and its length in one number, so that a word is matched against
+// the short forms by comparing numbers.
+constexpr std::uint64_t PackedWord(std::string_view word) {
+    std::uint64_t packed = word.size();
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        packed |= std::uint64_t{static_cast<unsigned char>(word[i])} << (8 * (i + 1));
+    }
+    return packed;
+}
+
+constexpr auto PackedAbbreviations = [] {
+    std::array<std::uint64_t, std::size(Abbreviations)> packed{};
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        packed[i] = PackedWord(Abbreviations[i].Text);
+    }
+    return packed;
+}();
+
 std::optional<std::string_view> AbbreviatedKind(std::string_view word) {
     if (word.empty() || word.size() > 6) {
         return std::nullopt;
     }
-    for (const Abbreviation& a : Abbreviations) {
-        if (a.Text == word) {
-            return a.Kind;
+    const std::uint64_t packed = PackedWord(word);
+    for (std::size_t i = 0; i < PackedAbbreviations.size(); ++i) {
+        if (PackedAbbreviations[i] == packed) {
+            return Abbreviations[i].Kind;
         }
     }
     return std::nullopt;
@@ -201,7 +220,8 @@ std::size_t AbbreviationSplit(std::string_view text) {
     while (end < text.size() && !IsSeparator(static_cast<unsigned char>(text[end]))) {
         ++end;
     }
-    if (end - begin > 16) {
+    // Only a first word with a dot inside can hold a short form and more.
+    if (end - begin > 16 || text.substr(begin, end - begin).find('.') == std::string_view::npos) {
         return std::string_view::npos;
     }
     char word[16];
@@ -368,56 +388,123 @@ std::optional<int> LeadingHouseNumber(std::string_view text) {
     return n;
 }
 
+namespace {
+// What Read does with each cp1252 byte, looked up once per byte.
+struct alignas(4) ByteClass {
+    unsigned char Key = 0;   // its key byte, or 0 when it is not a letter or digit
+    unsigned char Upper = 0; // the byte as it stands in a word
+    unsigned char Kind = 0;  // one of the kinds below
+    unsigned char Unused = 0;
+};
+enum : unsigned char { WordByte, Blank, Comma, Apostrophe };
+
+const std::array<ByteClass, 256>& ByteClasses() {
+    static const std::array<ByteClass, 256> table = [] {
+        std::array<ByteClass, 256> t{};
+        const auto& keys = KeyTable();
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const unsigned char c = PlainApostrophe(static_cast<unsigned char>(i));
+            ByteClass& b = t[i];
+            b.Key = keys[c];
+            b.Upper = b.Key != 0 ? b.Key : PlainUpperCp1252(c);
+            b.Kind = c == ',' || c == ';' ? Comma
+                     : IsSeparator(c)     ? Blank
+                     : c == '\''          ? Apostrophe
+                                          : WordByte;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The longest kind an abbreviation stands for: a word's key may grow by that much.
+constexpr std::size_t LongestAbbreviatedKind = [] {
+    std::size_t longest = 0;
+    for (const Abbreviation& a : Abbreviations) {
+        longest = std::max(longest, a.Kind.size());
+    }
+    return longest;
+}();
+} // namespace
+
 void StreetWords::Read(std::string_view text) {
-    m_text.clear();
-    m_keys.clear();
     m_words.clear();
-    const std::size_t split = AbbreviationSplit(text);
+    // Both buffers are only grown: a word is written through a pointer, and the spans say where
+    // each lies, so that a row costs no allocation and no bounds check per byte.
+    if (m_text.size() < text.size()) {
+        m_text.resize(text.size());
+    }
+    if (m_keys.size() < text.size() + LongestAbbreviatedKind) {
+        m_keys.resize(text.size() + LongestAbbreviatedKind);
+    }
+    char* const out = m_text.data();
+    char* const keyOut = m_keys.data();
+    std::uint32_t textEnd = 0;
+    std::uint32_t keyEnd = 0;
     Span current{0, 0, 0, 0, false};
     bool comma = false;
     const auto finish = [&] {
-        current.WordEnd = static_cast<std::uint32_t>(m_text.size());
-        current.KeyEnd = static_cast<std::uint32_t>(m_keys.size());
+        current.WordEnd = textEnd;
+        current.KeyEnd = keyEnd;
         if (current.KeyEnd > current.KeyBegin) {
             current.AfterComma = comma;
             comma = false;
             m_words.push_back(current);
             if (m_words.size() == 1) {
                 // The first word may be a kind written short: its key is the kind's.
-                const std::string_view word(m_text.data() + current.WordBegin,
+                const std::string_view word(out + current.WordBegin,
                                             current.WordEnd - current.WordBegin);
                 if (const auto kind = AbbreviatedKind(word)) {
-                    m_keys.resize(current.KeyBegin);
-                    m_keys.append(*kind);
-                    m_words.back().KeyEnd = static_cast<std::uint32_t>(m_keys.size());
+                    std::copy(kind->begin(), kind->end(), keyOut + current.KeyBegin);
+                    keyEnd = current.KeyBegin + static_cast<std::uint32_t>(kind->size());
+                    m_words.back().KeyEnd = keyEnd;
                 }
             }
         } else {
-            m_text.resize(current.WordBegin);
+            textEnd = current.WordBegin;
         }
-        current.WordBegin = static_cast<std::uint32_t>(m_text.size());
-        current.KeyBegin = static_cast<std::uint32_t>(m_keys.size());
+        current.WordBegin = textEnd;
+        current.KeyBegin = keyEnd;
     };
-    const auto& keys = KeyTable();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = PlainApostrophe(static_cast<unsigned char>(text[i]));
+    const auto& classes = ByteClasses();
+    const std::size_t size = text.size();
+    std::size_t split = AbbreviationSplit(text);
+    std::size_t i = 0;
+    for (;;) {
+        // The bytes of a word, up to the split, in a loop of its own whose counters stay in
+        // registers: the byte stores could otherwise alias the ones finish shares.
+        const std::size_t stop = split < size ? split : size;
+        std::uint32_t t = textEnd;
+        std::uint32_t k = keyEnd;
+        while (i < stop) {
+            const ByteClass b = classes[static_cast<unsigned char>(text[i])];
+            if (b.Kind != WordByte) {
+                break;
+            }
+            out[t++] = static_cast<char>(b.Upper);
+            keyOut[k] = static_cast<char>(b.Key);
+            k += b.Key != 0 ? 1 : 0;
+            ++i;
+        }
+        textEnd = t;
+        keyEnd = k;
         if (i == split) {
             finish();
-        }
-        if (IsSeparator(c)) {
-            finish();
-            comma = comma || c == ',' || c == ';';
+            split = std::string_view::npos;
             continue;
         }
-        if (const unsigned char k = keys[c]) {
-            m_text += static_cast<char>(k);
-            m_keys += static_cast<char>(k);
-        } else {
-            m_text += static_cast<char>(PlainUpperCp1252(c));
+        if (i == size) {
+            break;
         }
-        if (c == '\'') {
+        const unsigned char kind = classes[static_cast<unsigned char>(text[i])].Kind;
+        ++i;
+        if (kind == Apostrophe) {
+            out[textEnd++] = '\'';
             finish();
+            continue;
         }
+        finish();
+        comma = comma || kind == Comma;
     }
     finish();
 }
@@ -461,11 +548,9 @@ AddressChecker::AddressChecker(TableSource tables) : m_tables(std::move(tables))
         });
         if (comune == same.end()) {
             same.push_back(static_cast<std::uint32_t>(m_comuni.size()));
-            const std::string_view prov = Trimmed(f.Prov).substr(0, 255);
-            const std::string_view first = cap.substr(0, 255);
-            m_comuni.push_back({AddComuneText(prov), AddComuneText(first),
-                                static_cast<std::uint8_t>(prov.size()),
-                                static_cast<std::uint8_t>(first.size()), 1, -1});
+            Comune& added = m_comuni.emplace_back();
+            SetTexts(added, Trimmed(f.Prov), cap);
+            added.CapCount = 1;
             caps.push_back({cap});
         } else if (std::find(caps[*comune].begin(), caps[*comune].end(), cap) ==
                    caps[*comune].end()) {
@@ -492,8 +577,8 @@ AddressChecker::AddressChecker(TableSource tables) : m_tables(std::move(tables))
                 // Its generic code: the one of the zoned city's CAPs that ends in 100.
                 for (const std::string_view code : caps[c]) {
                     if (code.size() == 5 && code.substr(2) == "100") {
-                        comune.CapOffset = AddComuneText(code);
-                        comune.CapLength = 5;
+                        const std::string prov(ProvOf(comune));
+                        SetTexts(comune, prov, code);
                     }
                 }
             }
@@ -510,10 +595,19 @@ AddressChecker::AddressChecker(TableSource tables) : m_tables(std::move(tables))
 
 AddressChecker::~AddressChecker() = default;
 
-std::uint32_t AddressChecker::AddComuneText(std::string_view text) {
+void AddressChecker::SetTexts(Comune& c, std::string_view prov, std::string_view cap) {
+    prov = prov.substr(0, 255);
+    cap = cap.substr(0, 255);
+    c.ProvLength = static_cast<std::uint8_t>(prov.size());
+    c.CapLength = static_cast<std::uint8_t>(cap.size());
+    if (prov.size() + cap.size() <= sizeof c.Texts) {
+        std::copy(prov.begin(), prov.end(), c.Texts);
+        std::copy(cap.begin(), cap.end(), c.Texts + prov.size());
+        return;
+    }
     const auto offset = static_cast<std::uint32_t>(m_comuneTexts.size());
-    m_comuneTexts += text;
-    return offset;
+    m_comuneTexts.append(prov).append(cap);
+    std::memcpy(c.Texts, &offset, sizeof offset);
 }
 
 std::uint16_t AddressChecker::AddKind(const StreetWords& words, std::size_t count) {
@@ -602,14 +696,29 @@ AddressChecker::City& AddressChecker::CityStreets(int index) {
                 continue;
             }
             const std::uint16_t kind = AddKind(kindWords, kindLength);
-            const auto row = static_cast<std::uint32_t>(city.Kinds.size());
-            const auto capNumber = capNumbers.emplace(std::string(cap), city.Caps.size());
-            if (capNumber.second) {
+            const auto row = static_cast<std::uint32_t>(city.Rows.size());
+            // Looked up before adding: most rows repeat a CAP, and adding makes a node first.
+            auto capNumber = capNumbers.find(cap);
+            if (capNumber == capNumbers.end()) {
+                capNumber =
+                    capNumbers
+                        .emplace(std::string(cap), static_cast<std::uint32_t>(city.Caps.size()))
+                        .first;
                 city.Caps.emplace_back(cap);
             }
-            city.Kinds.push_back(kind);
-            city.CapNumbers.push_back(capNumber.first->second);
-            city.Runs.push_back(ParseHouseNumberRuns(f.Extra));
+            Row& added = city.Rows.emplace_back();
+            added.Cap = capNumber->second;
+            added.Kind = kind;
+            const HouseNumberRuns runs = ParseHouseNumberRuns(f.Extra);
+            if (!runs.Empty()) {
+                added.Runs = static_cast<std::uint32_t>(city.RunList.size() + 1);
+                added.OddCut = runs.OddCut;
+                added.EvenCut = runs.EvenCut;
+                city.RunList.emplace_back(static_cast<int>(runs.Odd.size()),
+                                          static_cast<int>(runs.Even.size()));
+                city.RunList.insert(city.RunList.end(), runs.Odd.begin(), runs.Odd.end());
+                city.RunList.insert(city.RunList.end(), runs.Even.begin(), runs.Even.end());
+            }
             city.ByName.Add(key, row);
             city.Names.push_back(name);
         }
@@ -644,10 +753,10 @@ bool AddressChecker::Decide(const City& city, std::span<const std::uint32_t> row
     std::uint32_t first = None;
     bool several = false;
     for (const std::uint32_t r : rows) {
-        const std::uint16_t rowKind = city.Kinds[r];
-        if (kind == 0 || rowKind == 0 || rowKind == kind) {
-            several = several || (first != None && city.CapNumbers[r] != first);
-            first = first == None ? city.CapNumbers[r] : first;
+        const Row row = city.Rows[r];
+        if (kind == 0 || row.Kind == 0 || row.Kind == kind) {
+            several = several || (first != None && row.Cap != first);
+            first = first == None ? row.Cap : first;
         }
     }
     if (first == None) {
@@ -670,18 +779,24 @@ bool AddressChecker::Decide(const City& city, std::span<const std::uint32_t> row
     bool severalWithin = false;
     bool severalBeyond = false;
     for (const std::uint32_t r : rows) {
-        const std::uint16_t rowKind = city.Kinds[r];
-        if (!(kind == 0 || rowKind == 0 || rowKind == kind)) {
+        const Row row = city.Rows[r];
+        if (!(kind == 0 || row.Kind == 0 || row.Kind == kind)) {
             continue;
         }
-        const HouseNumberRuns& runs = city.Runs[r];
-        const std::uint32_t rowCap = city.CapNumbers[r];
-        if (runs.Contains(n)) {
+        if (row.Runs == 0) {
+            continue; // no runs: neither holds the number nor was cut short before it
+        }
+        const std::pair<int, int>* runs = city.RunList.data() + row.Runs - 1;
+        const auto [odd, evenCount] = runs[0];
+        const std::pair<int, int>* listed = even ? runs + 1 + odd : runs + 1;
+        const int count = even ? evenCount : odd;
+        const std::uint32_t rowCap = row.Cap;
+        if (std::any_of(listed, listed + count,
+                        [n](const auto& run) { return n >= run.first && n <= run.second; })) {
             severalWithin = severalWithin || (within != None && within != rowCap);
             within = rowCap;
         }
-        const auto& listed = even ? runs.Even : runs.Odd;
-        if ((even ? runs.EvenCut : runs.OddCut) && !listed.empty() && n > listed.back().second) {
+        if ((even ? row.EvenCut : row.OddCut) && count > 0 && n > listed[count - 1].second) {
             severalBeyond = severalBeyond || (beyond != None && beyond != rowCap);
             beyond = rowCap;
         }

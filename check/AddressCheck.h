@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -118,25 +119,31 @@ public:
     CheckResult Check(const Address& address);
 
 private:
-    // What a lookup reads is held in the entry itself (short strings stay inside their
-    // object), so that a random row touches few cache lines.
-    struct Comune {
-        // Texts in m_comuneTexts: the province, and the generic code of a catalogue city or
-        // else the first CAP.
-        std::uint32_t ProvOffset = 0;
-        std::uint32_t CapOffset = 0;
+    // What a lookup reads is held in the entry itself (short texts inside it, 16 bytes that
+    // never straddle a cache line), so that a random row touches few cache lines.
+    struct alignas(16) Comune {
+        // The province, then the generic code of a catalogue city or else the first CAP: here
+        // when both fit, else in m_comuneTexts at the offset held here.
+        char Texts[8] = {};
         std::uint8_t ProvLength = 0;
         std::uint8_t CapLength = 0;
         std::uint16_t CapCount = 0;
         std::int32_t City = -1; // index into m_cities when its catalogue city has street lists
     };
-    std::string_view ProvOf(const Comune& c) const {
-        return std::string_view(m_comuneTexts).substr(c.ProvOffset, c.ProvLength);
+    const char* TextsOf(const Comune& c) const {
+        if (c.ProvLength + c.CapLength <= sizeof c.Texts) {
+            return c.Texts;
+        }
+        std::uint32_t offset = 0;
+        std::memcpy(&offset, c.Texts, sizeof offset);
+        return m_comuneTexts.data() + offset;
     }
+    std::string_view ProvOf(const Comune& c) const { return {TextsOf(c), c.ProvLength}; }
     std::string_view CapOf(const Comune& c) const {
-        return std::string_view(m_comuneTexts).substr(c.CapOffset, c.CapLength);
+        return {TextsOf(c) + c.ProvLength, c.CapLength};
     }
-    std::uint32_t AddComuneText(std::string_view text);
+    // Both texts cut to 255 bytes.
+    void SetTexts(Comune& c, std::string_view prov, std::string_view cap);
     // Maps with string keys that a view can look up.
     struct KeyHash {
         using is_transparent = void;
@@ -145,15 +152,22 @@ private:
         }
     };
     template <class T> using KeyMap = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
+    struct Row {
+        std::uint32_t Cap = 0;  // its CAP by number
+        std::uint32_t Runs = 0; // where its house-number runs lie in RunList + 1; 0 for none
+        std::uint16_t Kind = 0; // its kind by number, 0 for none
+        bool OddCut = false;
+        bool EvenCut = false;
+    };
     struct City {
         std::vector<std::string_view> Files;
         bool Loaded = false;
         std::vector<std::unique_ptr<RowStore>> Stores;
-        // Per row, in parallel arrays so that going over a name's rows reads little: its kind
-        // (0 for none), its CAP by number, and its house-number runs.
-        std::vector<std::uint16_t> Kinds;
-        std::vector<std::uint32_t> CapNumbers;
-        std::vector<HouseNumberRuns> Runs;
+        // Per row, what deciding between a name's rows reads, in one place; and in one list the
+        // house-number runs of every row that has some, read only for a street over several
+        // CAPs: the counts of odd and even runs, then the odd runs, then the even ones.
+        std::vector<Row> Rows;
+        std::vector<std::pair<int, int>> RunList;
         std::vector<std::string> Caps; // each CAP once
         KeyIndex ByName;
         KeyIndex ByTail; // made when first needed

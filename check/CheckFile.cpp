@@ -41,8 +41,18 @@ enum RoleIndex { ComuneColumn, ProvinceColumn, CapColumn, StreetColumn, NumberCo
 // The text as cp1252: UTF-8 is converted, anything else is taken as cp1252 already. Told field
 // by field, so that a list that mixes the two still reads.
 std::string_view AsCp1252(std::string_view text, std::string& scratch) {
-    const bool plain = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // Most fields are plain ASCII: eight bytes at a time tell.
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i) {
+        high |= static_cast<unsigned char>(text[i]);
+    }
+    const bool plain = (high & 0x8080808080808080ULL) == 0;
     if (plain || DetectEncoding(text) != TextEncoding::Utf8) {
         return text;
     }
