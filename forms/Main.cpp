@@ -229,17 +229,36 @@ private:
         m_form.ApplyMinimumTrackingSize();
         const QSize client = m_outer.Size.shrunkBy(m_applied);
         m_form.resize(client);
-        // The frame's top-left corner is asked for, so the manager draws the frame there
-        // whether or not its size is known yet. A hidden window keeps the same position as its
-        // own, or showing it would give the window system the client's position instead.
+        // A hidden window keeps the same position as its own, or showing it would give the
+        // window system the client's position instead.
         QWindow* window = m_form.windowHandle();
         if (!window || !m_form.isVisible()) {
             m_form.move(m_outer.Pos);
         }
-        if (window) {
-            window->resize(client.expandedTo(m_form.minimumSize()));
-            window->setFramePosition(m_outer.Pos);
+        if (!window) {
+            return;
         }
+        const QSize size = client.expandedTo(m_form.minimumSize());
+        if (m_applied.isNull()) {
+            // The frame's top-left corner is asked for, so the manager draws the frame there
+            // whatever size it turns out to have.
+            window->resize(size);
+            window->setFramePosition(m_outer.Pos);
+            return;
+        }
+        // With the frame known, the client's own place is asked for. Asking for the frame's
+        // corner would have Qt take that corner for the client's place until the manager
+        // answers (and a move handled meanwhile would put the window there in Qt's eyes), and
+        // would switch the window's gravity between two requests the manager may read together.
+        // The place is clamped far beyond any screen, so that a record at the ends of the int
+        // range overflows no rectangle edge.
+        const auto clientAt = [](int outer, int frame) {
+            return static_cast<int>(
+                std::clamp<qint64>(qint64{outer} + frame, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        };
+        window->setGeometry(QRect(QPoint(clientAt(m_outer.Pos.x(), m_applied.left()),
+                                         clientAt(m_outer.Pos.y(), m_applied.top())),
+                                  size));
     }
 
     // The system's own limits: no window larger than the whole desktop, and none below zero
