@@ -114,11 +114,17 @@ class TCapForm::PlacementAdapter : public PlacementWindow {
 public:
     explicit PlacementAdapter(TCapForm& form) : m_form(form) {}
 
-    TWindowState WindowState() const override { return ToWindowState(m_form.windowState()); }
+    TWindowState WindowState() const override {
+        return m_startMinimised ? TWindowState::wsMinimized : ToWindowState(m_form.windowState());
+    }
     void SetWindowState(TWindowState state) override {
+        // Under X, new bounds take a minimised window back to normal, and one never shown is
+        // mapped there and then (during the splash, as a normal window as often as not). Until
+        // it is first shown the window stays normal, takes its bounds, and is minimised last.
+        m_startMinimised = state == TWindowState::wsMinimized && !m_form.m_shown;
         switch (state) {
         case TWindowState::wsMinimized:
-            m_form.setWindowState(Qt::WindowMinimized);
+            m_form.setWindowState(m_startMinimised ? Qt::WindowNoState : Qt::WindowMinimized);
             break;
         case TWindowState::wsMaximized:
             m_form.setWindowState(Qt::WindowMaximized);
@@ -162,6 +168,15 @@ public:
     }
 
     void Reapply() { Apply(); }
+
+    bool StartsMinimised() const { return m_startMinimised; }
+    // The window is about to be mapped with the bounds it was given: now it may be minimised.
+    void StartMinimised() {
+        if (m_startMinimised) {
+            m_startMinimised = false;
+            m_form.setWindowState(Qt::WindowMinimized);
+        }
+    }
 
     // Called on every move, resize and state change of the window.
     void FrameMayHaveChanged() {
@@ -214,22 +229,36 @@ private:
         m_form.ApplyMinimumTrackingSize();
         const QSize client = m_outer.Size.shrunkBy(m_applied);
         m_form.resize(client);
-        // The frame's top-left corner is asked for, so the manager draws the frame there
-        // whether or not its size is known yet. A hidden window keeps the same position as its
-        // own, or showing it would give the window system the client's position instead.
+        // A hidden window keeps the same position as its own, or showing it would give the
+        // window system the client's position instead.
         QWindow* window = m_form.windowHandle();
         if (!window || !m_form.isVisible()) {
             m_form.move(m_outer.Pos);
         }
-        if (window) {
-            window->resize(client.expandedTo(m_form.minimumSize()));
-            window->setFramePosition(m_outer.Pos);
-            // Some window systems take a new geometry as a return to the normal state: a window
-            // meant to start minimised must still do so.
-            if (m_form.windowState() & Qt::WindowMinimized) {
-                window->setWindowStates(m_form.windowState());
-            }
+        if (!window) {
+            return;
         }
+        const QSize size = client.expandedTo(m_form.minimumSize());
+        if (m_applied.isNull()) {
+            // The frame's top-left corner is asked for, so the manager draws the frame there
+            // whatever size it turns out to have.
+            window->resize(size);
+            window->setFramePosition(m_outer.Pos);
+            return;
+        }
+        // With the frame known, the client's own place is asked for. Asking for the frame's
+        // corner would have Qt take that corner for the client's place until the manager
+        // answers (and a move handled meanwhile would put the window there in Qt's eyes), and
+        // would switch the window's gravity between two requests the manager may read together.
+        // The place is clamped far beyond any screen, so that a record at the ends of the int
+        // range overflows no rectangle edge.
+        const auto clientAt = [](int outer, int frame) {
+            return static_cast<int>(
+                std::clamp<qint64>(qint64{outer} + frame, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        };
+        window->setGeometry(QRect(QPoint(clientAt(m_outer.Pos.x(), m_applied.left()),
+                                         clientAt(m_outer.Pos.y(), m_applied.top())),
+                                  size));
     }
 
     // The system's own limits: no window larger than the whole desktop, and none below zero
@@ -253,6 +282,7 @@ private:
     } m_outer{{64, 173}, {TCapForm::DesignedWidth, TCapForm::DesignedHeight}};
     QMargins m_applied;
     QMargins m_seenFrame;
+    bool m_startMinimised = false;
 };
 
 TCapForm::TCapForm(QWidget* parent)
@@ -459,11 +489,13 @@ void TCapForm::showEvent(QShowEvent* event) {
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         m_placement->Reapply();
     }
-    // Some window systems take a new geometry as a return to the normal state: a minimised start
-    // is asked for again just before the window system maps the window.
-    if (windowState() & Qt::WindowMinimized) {
+    // Showing still hands the window system the widget's geometry before mapping; the native
+    // window's own show event comes after that and just before the mapping.
+    if (m_placement->StartsMinimised()) {
         if (QWindow* window = windowHandle()) {
             window->installEventFilter(this);
+        } else {
+            m_placement->StartMinimised();
         }
     }
 }
@@ -471,9 +503,7 @@ void TCapForm::showEvent(QShowEvent* event) {
 bool TCapForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Show) {
         watched->removeEventFilter(this);
-        if (windowState() & Qt::WindowMinimized) {
-            windowHandle()->setWindowStates(windowState());
-        }
+        m_placement->StartMinimised();
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -26,8 +26,9 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # A display nobody uses: the server picks it (taking its lock file) and tells its number, so two
-# runs at once never share one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# runs at once never share one. Without -noreset the server starts over when its last client
+# leaves (the first probe, say), refusing whoever connects meanwhile.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display=""
 for _ in $(seq 300); do
@@ -125,8 +126,10 @@ expect_state() {
     states=$(xprop -id "$main_id" _NET_WM_STATE)
     case "$2" in
       maximised) echo "$states" | grep -q MAXIMIZED_VERT && echo "$states" | grep -q MAXIMIZED_HORZ && return 0 ;;
-      minimised) xprop -id "$main_id" WM_STATE | grep -q 'Iconic' && return 0 ;;
-      normal) echo "$states" | grep -q 'MAXIMIZED\|HIDDEN' || return 0 ;;
+      minimised) xprop -id "$main_id" WM_STATE | grep -q 'Iconic' &&
+        echo "$states" | grep -q HIDDEN && return 0 ;;
+      normal) xprop -id "$main_id" WM_STATE | grep -q 'Normal' &&
+        ! echo "$states" | grep -q 'MAXIMIZED\|HIDDEN' && return 0 ;;
     esac
     sleep 0.1
   done
@@ -187,6 +190,21 @@ expect_state "restored" normal
 expect_outer "restored from maximised" "$designed"
 close_main "restored from maximised"
 expect_saved "restored from maximised" "0 173 64 351 500"
+
+# Minimised: it starts minimised, and closed so it saves the record it read; restored, it takes
+# the stored outer bounds.
+set_record "1 100 50 300 600"
+start || exit 1
+expect_state "minimised start" minimised
+close_main "minimised start"
+expect_saved "minimised start" "1 100 50 300 600"
+start || exit 1
+expect_state "minimised again" minimised
+wmctrl -i -a "$main_id"
+expect_state "restored from minimised" normal
+expect_outer "restored from minimised" "50 100 600 300"
+close_main "restored from minimised"
+expect_saved "restored from minimised" "0 100 50 300 600"
 
 # A notes window shown through the menu does not keep the program running.
 rm -f "$program/ZIPLO.INI"

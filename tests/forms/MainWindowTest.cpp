@@ -285,6 +285,29 @@ TEST_F(MainWindow, MaximizedWindowStoresOnlyItsState) {
     EXPECT_NE(Ini().find("Posizione=2\r\n"), std::string::npos);
 }
 
+TEST_F(MainWindow, MinimisedWindowStartsMinimisedAndSavesThePlacementItRead) {
+    m_dir.Write("ZIPLO.INI", "[Generale]\r\nPosizione=1 100 50 300 600\r\n");
+    m_form = std::make_unique<TCapForm>();
+    EXPECT_EQ(m_form->Placement().WindowState(), TWindowState::wsMinimized);
+    m_form->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(m_form->windowState() & Qt::WindowMinimized);
+    Close();
+    EXPECT_NE(Ini().find("Posizione=1 100 50 300 600\r\n"), std::string::npos);
+}
+
+TEST_F(MainWindow, MinimisedWindowRestoresToItsStoredBounds) {
+    m_dir.Write("ZIPLO.INI", "[Generale]\r\nPosizione=1 100 50 300 600\r\n");
+    m_form = std::make_unique<TCapForm>();
+    m_form->show();
+    QApplication::processEvents();
+    m_form->setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_EQ(m_form->frameGeometry(), QRect(50, 100, 600, 300));
+    Close();
+    EXPECT_NE(Ini().find("Posizione=0 100 50 300 600\r\n"), std::string::npos);
+}
+
 TEST_F(MainWindow, UndecodablePlacementIsReportedAndStartupStopsThere) {
     m_dir.Write("localita.txt", Localities);
     m_dir.Write("ZIPLO.INI", "[Generale]\r\nPosizione=0 100 50 300\r\n"
