@@ -136,14 +136,19 @@ expect_state() {
   fail "$1: window is not $2 ($states)"
 }
 
+# Waits up to 30 s for the program to end; false when it still runs.
+program_ended() {
+  for _ in $(seq 300); do
+    kill -0 "$app_pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Closes the main window as its close box does: the manager asks the program to close it.
 close_main() {
   wmctrl -i -c "$main_id"
-  for _ in $(seq 300); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$app_pid" 2>/dev/null; then
+  if ! program_ended; then
     fail "$1: the program still runs after its main window was closed"
     kill "$app_pid"
   fi
@@ -252,11 +257,7 @@ for sig in TERM HUP; do
   kill -s "$sig" "$app_pid"
   sleep 0.3
   wmctrl -i -c "$box"
-  for _ in $(seq 300); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$app_pid" 2>/dev/null; then
+  if ! program_ended; then
     fail "SIG$sig: the program still runs after the request to end"
     kill -9 "$app_pid"
   fi
