@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
+#include <memory>
+#include <stdexcept>
 
 extern char** environ;
 
@@ -18,6 +21,17 @@ long long StatusBytes(std::string_view key) {
         }
     }
     return -1;
+}
+
+void WriteBenchFile(const std::string& path, std::string_view bytes) {
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "wb"));
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
+        std::fflush(file.get()) != 0) {
+        throw std::runtime_error("cannot write " + path);
+    }
 }
 
 std::optional<std::string> RunForOutput(std::vector<std::string> args) {

@@ -30,6 +30,9 @@ private:
 // A "Vm...:" figure of /proc/self/status in bytes, or -1 when the system has none.
 long long StatusBytes(std::string_view key);
 
+// Writes bytes to a new file at path; throws std::runtime_error when it cannot.
+void WriteBenchFile(const std::string& path, std::string_view bytes);
+
 // Runs a program (args[0] its path) in a process of its own and returns what it wrote on
 // standard output; nothing when it could not be started or did not exit with 0.
 std::optional<std::string> RunForOutput(std::vector<std::string> args);

@@ -39,13 +39,6 @@ File Open(const fs::path& path, const char* mode) {
     return file;
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    const File file = Open(path, "wb");
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
-
 // About 8,000 comuni of made-up names, a few with accents, apostrophes or homonyms, and Roma.
 std::string MakeLocalita() {
     constexpr std::array<std::string_view, 12> Starts = {
@@ -283,8 +276,8 @@ CheckBenchmarks::CheckBenchmarks(const fs::path& dir, std::size_t rows)
     fs::create_directories(m_programDir);
     const std::string localita = MakeLocalita();
     const std::string roma = MakeRomaStreets();
-    WriteFile(m_programDir / "localita.txt", localita);
-    WriteFile(m_programDir / "roma.txt", roma);
+    WriteBenchFile((m_programDir / "localita.txt").string(), localita);
+    WriteBenchFile((m_programDir / "roma.txt").string(), roma);
     for (const std::size_t n : {m_smallRows, m_rows}) {
         WriteAddressList(ListPath(m_programDir, n), n, localita, roma);
     }

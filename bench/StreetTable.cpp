@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <memory>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -166,13 +164,5 @@ std::string MakeStreetTable(std::size_t rows, std::uint64_t seed) {
 }
 
 void WriteStreetTable(const std::string& path, std::size_t rows) {
-    const std::string table = MakeStreetTable(rows);
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "wb"));
-    if (!file || std::fwrite(table.data(), 1, table.size(), file.get()) != table.size() ||
-        std::fflush(file.get()) != 0) {
-        throw std::runtime_error("cannot write " + path);
-    }
+    WriteBenchFile(path, MakeStreetTable(rows));
 }
