@@ -180,16 +180,16 @@ public:
 
     // Called on every move, resize and state change of the window.
     void FrameMayHaveChanged() {
+        const QMargins frame = Frame();
         // Kept for reading back at shutdown, when a closed window may have lost its frame.
-        if (const QMargins seen = Frame(); !seen.isNull()) {
-            m_seenFrame = seen;
+        if (!frame.isNull()) {
+            m_seenFrame = frame;
         }
         // Only a normal window has bounds of its own to take; the others wait to be restored.
         if (m_form.windowState() &
             (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
             return;
         }
-        const QMargins frame = Frame();
         if (frame == m_applied) {
             // Same known frame: whatever moved the window (the user, mostly), these are its
             // bounds now. While no frame is known the window is still on its way to them.
@@ -595,12 +595,11 @@ void TCapForm::SaveINISettings() {
 void TCapForm::LoadDefaultTable() {
     std::error_code ec;
     // A user's own localita.txt takes the place of the bundled one.
-    const auto defaultTable = [] {
-        return UserTablePath("localita.txt").value_or(GetProgramDir() + "localita.txt");
-    };
-    if (std::filesystem::is_regular_file(defaultTable(), ec)) {
+    const std::string table =
+        UserTablePath("localita.txt").value_or(GetProgramDir() + "localita.txt");
+    if (std::filesystem::is_regular_file(table, ec)) {
         CB1->setCurrentIndex(0);
-        CAPLB->LoadFromFile(defaultTable());
+        CAPLB->LoadFromFile(table);
     }
     C1->SetCaption(RowCountText(CAPLB->Count()));
 }

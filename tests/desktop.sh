@@ -100,12 +100,13 @@ start() {
 # Outer bounds as "left top width height": the client's geometry plus the frame the manager
 # reports in _NET_FRAME_EXTENTS (left, right, top, bottom).
 outer() {
-  local x y w h l r t b
+  local x y w h l r t b info
   read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
-  y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
-  w=$(xwininfo -id "$1" | sed -n 's/^ *Width: *//p')
-  h=$(xwininfo -id "$1" | sed -n 's/^ *Height: *//p')
+  info=$(xwininfo -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *//p' <<<"$info")
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
@@ -145,17 +146,23 @@ program_ended() {
   return 1
 }
 
-# Closes the main window as its close box does: the manager asks the program to close it.
-close_main() {
-  wmctrl -i -c "$main_id"
+# Waits for the program to end after what should end it ($2), killing it (with signal $3) when
+# it does not; it must end with status 0.
+expect_end() {
   if ! program_ended; then
-    fail "$1: the program still runs after its main window was closed"
-    kill "$app_pid"
+    fail "$1: the program still runs after $2"
+    kill -s "$3" "$app_pid"
   fi
   wait "$app_pid"
   local status=$?
   app_pid=""
   [ "$status" -eq 0 ] || fail "$1: the program ended with status $status"
+}
+
+# Closes the main window as its close box does: the manager asks the program to close it.
+close_main() {
+  wmctrl -i -c "$main_id"
+  expect_end "$1" "its main window was closed" TERM
 }
 
 expect_saved() {
@@ -257,14 +264,7 @@ for sig in TERM HUP; do
   kill -s "$sig" "$app_pid"
   sleep 0.3
   wmctrl -i -c "$box"
-  if ! program_ended; then
-    fail "SIG$sig: the program still runs after the request to end"
-    kill -9 "$app_pid"
-  fi
-  wait "$app_pid"
-  status=$?
-  app_pid=""
-  [ "$status" -eq 0 ] || fail "SIG$sig: the program ended with status $status"
+  expect_end "SIG$sig" "the request to end" KILL
   expect_saved "SIG$sig during start-up" "0 173 64 351 500"
 done
 
