@@ -1,0 +1,43 @@
+// What the data scripts share: their error class, reading an input file, and their command
+// line of `--name value` pairs.
+
+import { readFileSync } from "node:fs";
+
+// A fault in the input: the script reports it and exits with 1.
+export class DataError extends Error {}
+
+// The text of the file at `path` turned into data by `parse`; a file that cannot be read or
+// parsed becomes a DataError naming it.
+export function readInput(path, parse) {
+    let text;
+    try {
+        text = readFileSync(path, "utf8");
+    } catch (e) {
+        throw new DataError(`cannot read ${path}: ${e.message}`);
+    }
+    try {
+        return parse(text);
+    } catch (e) {
+        throw e instanceof DataError ? new DataError(`${path}: ${e.message}`)
+                                     : new DataError(`cannot read ${path}: ${e.message}`);
+    }
+}
+
+// The values of `--name value` pairs for the given names, every one required; null (after
+// printing `usage`) when a name is unknown, lacks its value or is missing.
+export function parseOptions(argv, names, usage) {
+    const args = Object.fromEntries(names.map((name) => [name, null]));
+    for (let i = 0; i < argv.length; ++i) {
+        const key = argv[i].replace(/^--/, "");
+        if (!(key in args) || i + 1 >= argv.length) {
+            console.error(usage);
+            return null;
+        }
+        args[key] = argv[++i];
+    }
+    if (names.some((name) => !args[name])) {
+        console.error(usage);
+        return null;
+    }
+    return args;
+}
