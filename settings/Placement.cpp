@@ -10,10 +10,6 @@
 namespace {
 constexpr std::string_view NoPlacement = "Default";
 
-std::string SettingsPath(SettingsAccess access) {
-    return SettingsFilePathIgnoringErrors(access);
-}
-
 // Characters `first` to `last` of the text, counted from 1; empty when last is before first.
 std::string_view Run(std::string_view text, std::size_t first, std::size_t last) {
     if (last < first) {
@@ -82,7 +78,7 @@ TFormPlacement DecodePlacement(std::string_view text) {
 }
 
 void SaveFormPlacement(PlacementWindow& form, std::string_view section, std::string_view key) {
-    TIniFile ini(SettingsPath(SettingsAccess::Write));
+    TIniFile ini(SettingsFilePathIgnoringErrors(SettingsAccess::Write));
     TFormPlacement placement;
     placement.State = WindowStateToCode(form.WindowState());
     placement.Top = form.Top();
@@ -94,8 +90,8 @@ void SaveFormPlacement(PlacementWindow& form, std::string_view section, std::str
 
 void LoadFormPlacement(PlacementWindow& form, std::string_view section, std::string_view key,
                        int withSize) {
-    const std::string text =
-        TIniFile(SettingsPath(SettingsAccess::Read)).ReadString(section, key, NoPlacement);
+    const std::string text = TIniFile(SettingsFilePathIgnoringErrors(SettingsAccess::Read))
+                                 .ReadString(section, key, NoPlacement);
     if (text == NoPlacement) {
         return;
     }

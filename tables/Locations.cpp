@@ -65,7 +65,11 @@ std::string BaseDir(const char* variable, const fs::path& underHome) {
     return dir;
 }
 
-std::string InstalledSettingsFile(SettingsAccess access) {
+// The settings file once the program's directory has been found (and made current).
+std::string SettingsFileFor(const std::string& programDir, SettingsAccess access) {
+    if (!IsInstalledCopy()) {
+        return programDir + std::string(SettingsFileName);
+    }
     const std::string dir = UserConfigDir();
     if (access == SettingsAccess::Write) {
         CreateUserDirectory(dir);
@@ -95,17 +99,16 @@ void CreateUserDirectory(const std::string& path) {
 }
 
 bool IsInstalledCopy() {
-    // Decided once for each program path: tests move the program path between copies.
+    // Decided once for each program path: tests move the program path between copies. Without
+    // a program path there is no program directory, and a copy is portable, so the initial
+    // answer already holds for the initial empty path.
     static std::string decidedFor;
     static bool installed = false;
-    static bool decided = false;
-    if (!decided || decidedFor != ProgramPath()) {
-        std::error_code ec;
-        // No program path, no program directory: never look for the marker in the current one.
-        installed = !ProgramPath().empty() &&
-                    fs::is_regular_file(ProgramDirectory() / InstalledMarkerName, ec);
+    if (decidedFor != ProgramPath()) {
         decidedFor = ProgramPath();
-        decided = true;
+        std::error_code ec;
+        installed = !decidedFor.empty() &&
+                    fs::is_regular_file(ProgramDirectory() / InstalledMarkerName, ec);
     }
     return installed;
 }
@@ -122,19 +125,11 @@ std::string UserDataDir() {
 
 std::string SettingsFilePath(SettingsAccess access) {
     // The program's directory is made current (and its failure reported) for either copy.
-    const std::string programDir = GetProgramDir();
-    if (IsInstalledCopy()) {
-        return InstalledSettingsFile(access);
-    }
-    return programDir + std::string(SettingsFileName);
+    return SettingsFileFor(GetProgramDir(), access);
 }
 
 std::string SettingsFilePathIgnoringErrors(SettingsAccess access) {
-    const std::string programDir = ProgramDirIgnoringErrors();
-    if (IsInstalledCopy()) {
-        return InstalledSettingsFile(access);
-    }
-    return programDir + std::string(SettingsFileName);
+    return SettingsFileFor(ProgramDirIgnoringErrors(), access);
 }
 
 std::string UserTablesDir() {

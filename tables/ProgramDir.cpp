@@ -67,6 +67,15 @@ const std::string& ProgramPath() {
     return ProgramPathStorage();
 }
 
+std::string OwnProgramPath(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || self.empty()) {
+        self = std::filesystem::weakly_canonical(argv0 != nullptr ? argv0 : "", ec);
+    }
+    return self.string();
+}
+
 std::string InOutErrorText(int osError) {
 #ifdef _WIN32
     switch (osError) {

@@ -6,6 +6,11 @@
 void SetProgramPath(const std::string& path);
 const std::string& ProgramPath();
 
+// The running program's own path with its links resolved, for a command-line tool's main (the
+// window asks Qt): an installed copy started through its link in bin/ is told by its real
+// directory. Falls back on argv[0] where the system does not name the running program.
+std::string OwnProgramPath(const char* argv0);
+
 // Makes the program's directory current and returns it with a trailing separator.
 // Throws InOutError when the directory cannot be made current.
 std::string GetProgramDir();

@@ -7,20 +7,9 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
-// This program's own path, links resolved: an installed copy is told by its real directory.
-std::filesystem::path ProgramFile(const char* argv0) {
-    std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || self.empty()) {
-        self = std::filesystem::weakly_canonical(argv0 != nullptr ? argv0 : "", ec);
-    }
-    return self;
-}
-
 // Where a table goes without --out. An installed copy's user directory is made when missing.
 std::filesystem::path DefaultTablesDir(const std::filesystem::path& programFile) {
     SetProgramPath(programFile.string());
@@ -35,6 +24,6 @@ std::filesystem::path DefaultTablesDir(const std::filesystem::path& programFile)
 
 int main(int argc, char* argv[]) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return RunImportStreets(args, DefaultTablesDir(ProgramFile(argc > 0 ? argv[0] : nullptr)),
+    return RunImportStreets(args, DefaultTablesDir(OwnProgramPath(argc > 0 ? argv[0] : nullptr)),
                             std::cout, std::cerr);
 }

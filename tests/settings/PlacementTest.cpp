@@ -1,5 +1,6 @@
 #include "settings/Placement.h"
 #include "CaseName.h"
+#include "ScopedProgramPath.h"
 #include "TempDir.h"
 #include "settings/FontStyle.h"
 #include "settings/IniFile.h"
@@ -167,14 +168,6 @@ INSTANTIATE_TEST_SUITE_P(
 // The placement functions work on ZIPLO.INI in the program's directory; each test gets its own.
 class PlacementFile : public testing::Test {
 protected:
-    void SetUp() override {
-        m_savedCwd = fs::current_path();
-        SetProgramPath(m_dir.File("ziplo"));
-    }
-    void TearDown() override {
-        fs::current_path(m_savedCwd);
-        SetProgramPath("");
-    }
     std::string IniPath() const { return m_dir.File("ZIPLO.INI"); }
     void Store(const std::string& text) const {
         m_dir.Write("ZIPLO.INI", "[Generale]\r\nPosizione=" + text + "\r\n");
@@ -186,7 +179,7 @@ protected:
     }
 
     TempDir m_dir;
-    fs::path m_savedCwd;
+    ScopedProgramPath m_program{m_dir.File("ziplo")};
     FakeWindow m_window;
 };
 

@@ -1,6 +1,7 @@
 // Where the settings file of a portable and of an installed copy is written, and how a refused
 // write is reported, run as an ordinary user (root would pass every permission check).
 #include "ScopedEnv.h"
+#include "ScopedProgramPath.h"
 #include "TempDir.h"
 #include "Unprivileged.h"
 #include "settings/IniFile.h"
@@ -20,7 +21,6 @@ namespace {
 class SettingsPlace : public testing::Test {
 protected:
     void SetUp() override {
-        m_savedCwd = fs::current_path();
         for (const char* dir : {"prog", "config"}) {
             fs::create_directory(m_root.Path() / dir);
         }
@@ -29,11 +29,7 @@ protected:
         ::chmod(Under("prog").c_str(), 0555); // the program's directory is read-only
         SetProgramPath(Under("prog") + "/ziplo");
     }
-    void TearDown() override {
-        ::chmod(Under("prog").c_str(), 0755);
-        fs::current_path(m_savedCwd);
-        SetProgramPath("");
-    }
+    void TearDown() override { ::chmod(Under("prog").c_str(), 0755); }
     std::string Under(const char* dir) const { return (m_root.Path() / dir).string(); }
     void Install() {
         ::chmod(Under("prog").c_str(), 0755);
@@ -47,7 +43,7 @@ protected:
 
     TempDir m_root;
     ScopedEnv m_config{"XDG_CONFIG_HOME", Under("config")};
-    fs::path m_savedCwd;
+    ScopedProgramPath m_program;
 };
 
 TEST_F(SettingsPlace, PortableCopyInReadOnlyDirectoryKeepsItsError) {

@@ -1,6 +1,7 @@
 #include "tables/Locations.h"
 #include "CaseName.h"
 #include "ScopedEnv.h"
+#include "ScopedProgramPath.h"
 #include "TempDir.h"
 #include "tables/Error.h"
 #include "tables/ProgramDir.h"
@@ -18,15 +19,10 @@ namespace {
 class Locations : public testing::Test {
 protected:
     void SetUp() override {
-        m_savedCwd = fs::current_path();
         for (const char* dir : {"prog", "home", "config", "data/ziplo"}) {
             fs::create_directories(m_root.Path() / dir);
         }
         SetProgramPath((Prog() / "ziplo").string());
-    }
-    void TearDown() override {
-        fs::current_path(m_savedCwd);
-        SetProgramPath("");
     }
     fs::path Prog() const { return fs::canonical(m_root.Path() / "prog"); }
     std::string Under(const char* dir) const { return (m_root.Path() / dir).string(); }
@@ -36,7 +32,7 @@ protected:
     ScopedEnv m_home{"HOME", Under("home")};
     ScopedEnv m_config{"XDG_CONFIG_HOME", Under("config")};
     ScopedEnv m_data{"XDG_DATA_HOME", Under("data")};
-    fs::path m_savedCwd;
+    ScopedProgramPath m_program;
 };
 
 TEST_F(Locations, PortableCopyKeepsEverythingBesideTheProgram) {

@@ -1,4 +1,5 @@
 #include "tables/ProgramDir.h"
+#include "ScopedProgramPath.h"
 #include "TempDir.h"
 #include "tables/Error.h"
 
@@ -10,12 +11,7 @@
 namespace {
 class ProgramDirTest : public testing::Test {
 protected:
-    void SetUp() override { m_savedCwd = std::filesystem::current_path(); }
-    void TearDown() override {
-        std::filesystem::current_path(m_savedCwd);
-        SetProgramPath("");
-    }
-    std::filesystem::path m_savedCwd;
+    ScopedProgramPath m_program;
 };
 
 TEST_F(ProgramDirTest, MakesProgramDirectoryCurrentAndEndsInSeparator) {
