@@ -202,6 +202,19 @@ std::string WithoutParentheses(const std::string& text) {
     return out;
 }
 
+} // namespace
+
+std::vector<std::string_view> StreetDesignations() {
+    std::vector<std::string_view> out;
+    for (const Spelling& s : DesignationSpellings) {
+        if (std::find(out.begin(), out.end(), s.Designation) == out.end()) {
+            out.push_back(s.Designation);
+        }
+    }
+    return out;
+}
+
+namespace {
 // Longest spelling that starts text as a whole word (a spelling ending in "." or "'" may be
 // followed by the name at once); its length in *length.
 const Spelling* FindDesignation(std::string_view text, std::size_t* length) {

@@ -46,6 +46,9 @@ struct StreetName {
 // gives MAGGIORE and PIAZZA; "VIA ROMA (TRATTO PEDONALE)" gives ROMA - TRATTO PEDONALE and VIA.
 StreetName SplitStreetName(std::string_view fullName);
 
+// Every designation the importer writes, once each, as it writes it (cp1252).
+std::vector<std::string_view> StreetDesignations();
+
 // The same for separate designation and name columns; a leading article of the name joins
 // the designation (VIA and DEL CORSO give CORSO and VIA DEL).
 StreetName JoinStreetName(std::string_view designation, std::string_view name);
