@@ -4,8 +4,11 @@
 #include "StreetTable.h"
 
 #include "AddressCheck.h"
-#include "CheckFile.h"
-#include "CsvStream.h"
+#include "CheckCommand.h"
+#include "CheckList.h"
+
+#include "tables/ProgramDir.h"
+#include "text/Csv.h"
 
 #include "tables/RowFields.h"
 
@@ -144,7 +147,7 @@ std::string TitleCase(std::string_view upper) {
 void FloorRead(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         const File in = Open(path, "rb");
-        CsvStream stream(in.get());
+        CsvReader stream(in.get());
         stream.SetSeparator(';');
         CsvRecordView record;
         std::size_t fields = 0;
@@ -161,10 +164,16 @@ void CheckRun(benchmark::State& state, const std::string& path, const fs::path& 
     const fs::path out = fs::path(path).replace_extension(".checked.csv");
     CheckSummary summary;
     for (auto _ : state) {
-        AddressChecker checker(TablesIn({programDir, programDir}));
+        SetProgramPath((programDir / "ziplo-check").string());
+        AddressChecker checker(FoundTables());
         const File in = Open(path, "rb");
         const File written = Open(out, "wb");
-        summary = CheckCsv(in.get(), written.get(), checker);
+        summary = CheckCsv(
+            in.get(),
+            [&written](std::string_view bytes) {
+                std::fwrite(bytes.data(), 1, bytes.size(), written.get());
+            },
+            checker);
     }
     // The share of rows that got a CAP: the list is checked, not only read.
     const auto count = [&summary](Outcome o) {

@@ -4,7 +4,10 @@
 // prints "peak_bytes=N list_bytes=N". It runs as its own process so that nothing else the
 // benchmarks did counts towards its peak.
 #include "BenchSupport.h"
-#include "CheckFile.h"
+#include "CheckCommand.h"
+#include "CheckList.h"
+
+#include "tables/ProgramDir.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,7 +24,8 @@ int main(int argc, char** argv) {
         const std::filesystem::path dir = argv[1];
         const std::string list = argv[2];
         const std::string out = list + ".probe.csv";
-        AddressChecker checker(TablesIn({dir, dir}));
+        SetProgramPath((dir / "ziplo-check").string());
+        AddressChecker checker(FoundTables());
         std::FILE* in = std::fopen(list.c_str(), "rb");
         std::FILE* written = std::fopen(out.c_str(), "wb");
         if (in == nullptr || written == nullptr) {
@@ -29,7 +33,12 @@ int main(int argc, char** argv) {
                          out.c_str());
             return 1;
         }
-        CheckCsv(in, written, checker);
+        CheckCsv(
+            in,
+            [written](std::string_view bytes) {
+                std::fwrite(bytes.data(), 1, bytes.size(), written);
+            },
+            checker);
         std::fclose(in);
         std::fclose(written);
         const long long peak = StatusBytes("VmHWM");

@@ -7,9 +7,9 @@
 #include "BenchSupport.h"
 #include "CheckBench.h"
 #include "StreetTable.h"
-#include "tables/CaseFold.h"
 #include "tables/PrefixSearch.h"
 #include "tables/RowStore.h"
+#include "text/Cp1252.h"
 #ifdef ZIPLO_BENCH_VIEW
 #include "ViewBench.h"
 #endif

@@ -1,7 +1,6 @@
 // ziplo-check: fills in and verifies the CAPs of a CSV list of addresses.
-#include "CheckFile.h"
+#include "CheckCommand.h"
 
-#include "tables/Locations.h"
 #include "tables/ProgramDir.h"
 
 #include <iostream>
@@ -12,10 +11,5 @@ int main(int argc, char* argv[]) {
     // Links resolved: its tables are the ones beside the real program.
     SetProgramPath(OwnProgramPath(argc > 0 ? argv[0] : nullptr));
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return RunZiploCheck(
-        args,
-        [] {
-            return TableDirs{UserTablesDir(), GetProgramDir()};
-        },
-        std::cerr);
+    return RunZiploCheck(args, FoundTables(), std::cerr);
 }

@@ -2,11 +2,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+// Maps with string keys that a view can look up, for what is made once per table.
+struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const {
+        return std::hash<std::string_view>{}(key);
+    }
+};
+template <class T> using ViewKeyMap = std::unordered_map<std::string, T, ViewHash, std::equal_to<>>;
 
 // Keys of a table to the rows that carry them, made once and then only looked up, once per
 // address. An index of short keys (names of comuni) keeps each key's hash, its bytes and, for a

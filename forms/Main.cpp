@@ -595,8 +595,7 @@ void TCapForm::SaveINISettings() {
 void TCapForm::LoadDefaultTable() {
     std::error_code ec;
     // A user's own localita.txt takes the place of the bundled one.
-    const std::string table =
-        UserTablePath("localita.txt").value_or(GetProgramDir() + "localita.txt");
+    const std::string table = TablePathFor("localita.txt", GetProgramDir());
     if (std::filesystem::is_regular_file(table, ec)) {
         CB1->setCurrentIndex(0);
         CAPLB->LoadFromFile(table);

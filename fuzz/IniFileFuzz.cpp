@@ -3,7 +3,7 @@
 #include "FuzzCheck.h"
 #include "NumberSyntax.h"
 #include "settings/IniFile.h"
-#include "tables/CaseFold.h"
+#include "text/Cp1252.h"
 
 #include <array>
 #include <cstdlib>

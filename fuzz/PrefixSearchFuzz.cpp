@@ -2,9 +2,9 @@
 // the first row whose first n bytes fold equal to the text's (text cut to 255), none for an
 // empty text, and a shorter row never matches.
 #include "FuzzCheck.h"
-#include "tables/CaseFold.h"
 #include "tables/PrefixSearch.h"
 #include "tables/RowStore.h"
+#include "text/Cp1252.h"
 
 #include <array>
 #include <optional>

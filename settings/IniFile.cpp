@@ -2,7 +2,7 @@
 
 #include "IniText.h"
 #include "Numbers.h"
-#include "SafeFile.h"
+#include "files/AtomicFile.h"
 #include "tables/Error.h"
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 
 // Access to one INI file with the private-profile rules (settings/IniText.h) on cp1252 bytes.
 // Nothing is held between calls: every read reads the file and every write rewrites it whole,
-// crash-safe (settings/SafeFile.h). New lines end in CR LF unless the file already uses LF or
+// crash-safe (files/AtomicFile.h). New lines end in CR LF unless the file already uses LF or
 // CR alone.
 class TIniFile {
 public:

@@ -1,6 +1,6 @@
 #include "IniText.h"
 
-#include "tables/CaseFold.h"
+#include "text/Cp1252.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,12 +11,24 @@ struct TableEntry {
     std::string_view Caption;  // as shown in the chooser
     std::string_view FileName; // bare, lower case, beside the program
     ListMode Mode;
+    // For a city: its province, the comune it is part of (as the list of comuni names it), and
+    // other names it goes by; empty for the locality list.
+    std::string_view Province;
+    std::string_view Comune;
+    std::span<const std::string_view> Aliases;
 };
 
 inline constexpr int TableCount = 28;
 
 // The 28 lists by the chooser's item index; nothing for any other index (-1 included).
 std::optional<TableEntry> TableCatalogue(int index);
+
+// The catalogue index (1 to 27) of a city given by its caption or its file's stem, letter case
+// ignored ("Roma", "roma", "La Spezia", "laspezia", "R.Calabria", "regcal", "mestre").
+std::optional<int> FindCatalogueCity(std::string_view name);
+
+// The captions of the 27 cities, for a message: "Ancona, Bari, ...".
+std::string CityCaptions();
 
 // "(%d voci)"
 std::string RowCountText(long long count);

@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view SettingsFileName = "ZIPLO.INI";
 
 // The program's directory as the path names it, without making it current.
-fs::path ProgramDirectory() {
+fs::path ProgramDirPath() {
     return fs::path(ProgramPath()).parent_path();
 }
 
@@ -107,8 +107,8 @@ bool IsInstalledCopy() {
     if (decidedFor != ProgramPath()) {
         decidedFor = ProgramPath();
         std::error_code ec;
-        installed = !decidedFor.empty() &&
-                    fs::is_regular_file(ProgramDirectory() / InstalledMarkerName, ec);
+        installed =
+            !decidedFor.empty() && fs::is_regular_file(ProgramDirPath() / InstalledMarkerName, ec);
     }
     return installed;
 }
@@ -136,7 +136,7 @@ std::string UserTablesDir() {
     if (IsInstalledCopy()) {
         return UserDataDir();
     }
-    return GetProgramDir();
+    return ProgramDirectory();
 }
 
 std::optional<std::string> UserTablePath(std::string_view fileName) {
@@ -151,6 +151,6 @@ std::optional<std::string> UserTablePath(std::string_view fileName) {
     return path;
 }
 
-std::string TablePathFor(std::string_view fileName) {
-    return UserTablePath(fileName).value_or(std::string(fileName));
+std::string TablePathFor(std::string_view fileName, const std::string& bundledDir) {
+    return UserTablePath(fileName).value_or(bundledDir + std::string(fileName));
 }

@@ -30,16 +30,18 @@ std::string SettingsFilePath(SettingsAccess access = SettingsAccess::Read);
 std::string SettingsFilePathIgnoringErrors(SettingsAccess access = SettingsAccess::Read);
 
 // The directory of this user's own tables, with a trailing separator: the program's directory
-// for a portable copy.
+// for a portable copy (not made current).
 std::string UserTablesDir();
 
 // This user's own table of that catalogue file name, when this copy is installed and the user has
 // one (a directory of that name is no table).
 std::optional<std::string> UserTablePath(std::string_view fileName);
 
-// The path to open for a catalogue file name: the user's own table when there is one, else the
-// name as given (a bare name resolves against the program's directory, which is current).
-std::string TablePathFor(std::string_view fileName);
+// The one place that finds a table: the path to open for a catalogue file name, this user's own
+// table when there is one, else the bundled one, bundledDir + fileName. The window leaves
+// bundledDir empty for a bare name, which resolves against the program's directory it made
+// current; the command-line tools give ProgramDirectory().
+std::string TablePathFor(std::string_view fileName, const std::string& bundledDir = {});
 
 // The per-user base directories, with a trailing separator ($XDG_CONFIG_HOME/ziplo/ and
 // $XDG_DATA_HOME/ziplo/, or their defaults under the home directory).

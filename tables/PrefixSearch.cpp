@@ -1,7 +1,7 @@
 #include "PrefixSearch.h"
 
-#include "CaseFold.h"
 #include "RowStore.h"
+#include "text/Cp1252.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -22,12 +22,8 @@ bool IsSeparator(char c) {
 
 // The program's directory without its trailing separator; a root keeps what makes it a root.
 std::string DirectoryToEnter() {
-    std::string dir = ProgramPathStorage();
-    std::size_t cut = dir.size();
-    while (cut > 0 && !IsSeparator(dir[cut - 1])) {
-        --cut;
-    }
-    dir.resize(cut);
+    std::string dir = ProgramDirectory();
+    const std::size_t cut = dir.size();
     if (!dir.empty() && IsSeparator(dir.back())) {
         dir.pop_back();
     }
@@ -108,6 +104,16 @@ std::string InOutErrorText(int osError) {
     }
 #endif
     return FormatMessage("I/O error %d", static_cast<long long>(osError));
+}
+
+std::string ProgramDirectory() {
+    std::string dir = ProgramPathStorage();
+    std::size_t cut = dir.size();
+    while (cut > 0 && !IsSeparator(dir[cut - 1])) {
+        --cut;
+    }
+    dir.resize(cut);
+    return dir;
 }
 
 std::string GetProgramDir() {

@@ -11,6 +11,10 @@ const std::string& ProgramPath();
 // directory. Falls back on argv[0] where the system does not name the running program.
 std::string OwnProgramPath(const char* argv0);
 
+// The program's directory with a trailing separator, as its path names it; nothing is entered.
+// The command-line tools find their tables through it and never change their current directory.
+std::string ProgramDirectory();
+
 // Makes the program's directory current and returns it with a trailing separator.
 // Throws InOutError when the directory cannot be made current.
 std::string GetProgramDir();

@@ -1,7 +1,7 @@
 #include "RowStore.h"
 
-#include "CaseFold.h"
 #include "Error.h"
+#include "text/Cp1252.h"
 
 #include <bit>
 #include <cerrno>

@@ -51,7 +51,7 @@ public:
     // Where a row's bytes begin; in the buffer the row is always followed by CR, LF or NUL.
     const char* RowBegin(std::size_t index) const { return m_buffer.get() + m_starts[index]; }
 
-    // Per row, its bytes 0 to 3 and 4 to 7 folded to upper case (CaseFold.h), in memory order,
+    // Per row, its bytes 0 to 3 and 4 to 7 folded to upper case (text/Cp1252.h), in memory order,
     // with bytes past the row's end zero. Only a row whose keys match can begin with a text.
     std::span<const std::uint32_t> KeysAt0() const { return m_keysAt0.View(); }
     std::span<const std::uint32_t> KeysAt4() const { return m_keysAt4.View(); }

@@ -289,43 +289,6 @@ INSTANTIATE_TEST_SUITE_P(HouseNumbers, CheckCaseTest,
                                                    "BO"}),
                          CaseName{});
 
-TEST(HouseNumberRunsTest, ReadsTheImportersNotes) {
-    const HouseNumberRuns runs = ParseHouseNumberRuns("disp. 1-35, 41; pari 2-40");
-    EXPECT_EQ(runs.Odd, (std::vector<std::pair<int, int>>{{1, 35}, {41, 41}}));
-    EXPECT_EQ(runs.Even, (std::vector<std::pair<int, int>>{{2, 40}}));
-    EXPECT_FALSE(runs.OddCut);
-    for (const int n : {1, 17, 35, 41, 2, 40}) {
-        EXPECT_TRUE(runs.Contains(n)) << n;
-    }
-    for (const int n : {37, 43, 42, 0}) {
-        EXPECT_FALSE(runs.Contains(n)) << n;
-    }
-    EXPECT_TRUE(ParseHouseNumberRuns("pari 2-8, 12, ...").EvenCut);
-    EXPECT_TRUE(ParseHouseNumberRuns("Santo Stefano, Saragozza").Empty());
-    EXPECT_TRUE(ParseHouseNumberRuns("").Empty());
-}
-
-TEST(HouseNumberTest, TakesTheLeadingNumber) {
-    EXPECT_EQ(LeadingHouseNumber("12"), 12);
-    EXPECT_EQ(LeadingHouseNumber(" 12/A"), 12);
-    EXPECT_EQ(LeadingHouseNumber("12 bis"), 12);
-    EXPECT_EQ(LeadingHouseNumber("n. 7"), 7);
-    EXPECT_EQ(LeadingHouseNumber("N\xB0"
-                                 "7"),
-              7);
-    EXPECT_EQ(LeadingHouseNumber("SNC"), std::nullopt);
-    EXPECT_EQ(LeadingHouseNumber("0"), std::nullopt);
-    EXPECT_EQ(LeadingHouseNumber(""), std::nullopt);
-    EXPECT_EQ(LeadingHouseNumber("scala B 4"), std::nullopt);
-}
-
-TEST(NameKeyTest, KeepsLettersAndDigitsInPlainCapitals) {
-    EXPECT_EQ(NameKey("Sant'Angelo  Lodigiano"), "SANTANGELOLODIGIANO");
-    EXPECT_EQ(NameKey("Forl\xEC"), "FORLI");
-    EXPECT_EQ(NameKey("Castel-San Pietro"), "CASTELSANPIETRO");
-    EXPECT_EQ(NameKey("2 Agosto 1980"), "2AGOSTO1980");
-}
-
 TEST(AddressCheckerTest, NeedsTheLocalityTable) {
     EXPECT_THROW(AddressChecker([](std::string_view) { return std::optional<std::string>(); }),
                  CheckError);

@@ -1,19 +1,24 @@
-// Bologna's house-number register checked against its own street table: every address of the
-// register, street and house number without its CAP, should get back the register's CAP.
-// Needs the shared data folder beside the checkout; skipped without it.
+// Bologna's house-number register through both programs: the importer makes the street table
+// from it, and the checker, reading that table, gives every address of the register (street and
+// house number, without its CAP) the register's own CAP. What the importer writes into the notes
+// the checker reads back. Needs the shared data folder beside the checkout; skipped without it.
 #include "AddressCheck.h"
-#include "Cp1252Text.h"
-#include "CsvReader.h"
 #include "StreetImport.h"
+
+#include "text/Csv.h"
+#include "text/Encoding.h"
 
 #include "TempDir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -25,26 +30,13 @@ fs::path SharedDir() {
     return shared != nullptr ? fs::path(shared) : fs::path(ZIPLO_SOURCE_SHARED_DIR);
 }
 
-// The street table the project ships when it is there, else one imported from the register
-// as ziplo-import-streets would.
-std::string BolognaTable(const std::string& registerBytes, std::string& origin) {
-    const fs::path shipped = fs::path(ZIPLO_SOURCE_DIR) / "data" / "bologna.txt";
-    if (fs::is_regular_file(shipped)) {
-        origin = shipped.string();
-        return ReadWholeFile(shipped.string());
-    }
-    origin = "imported from the register";
-    return ImportStreets(registerBytes, "BO").Table;
-}
-
 TEST(BolognaCheckTest, GivesTheRegistersOwnCaps) {
     const fs::path csv = SharedDir() / "data" / "bologna-civici.csv";
     if (!fs::is_regular_file(csv)) {
         GTEST_SKIP() << "no shared data folder with bologna-civici.csv";
     }
     const std::string bytes = ReadWholeFile(csv.string());
-    std::string origin;
-    const std::string table = BolognaTable(bytes, origin);
+    const std::string table = ImportStreets(bytes, "BO").Table;
     AddressChecker checker([&table](std::string_view name) -> std::optional<std::string> {
         if (name == "localita.txt") {
             return std::string("BOLOGNA\t40100\tBO\t051\r\n");
@@ -55,16 +47,21 @@ TEST(BolognaCheckTest, GivesTheRegistersOwnCaps) {
         return std::nullopt;
     });
 
-    const std::vector<CsvRecord> records = ParseCsv(Utf8ToCp1252(bytes).Bytes, ';');
-    ASSERT_FALSE(records.empty());
-    ASSERT_EQ(records[0].Fields, (std::vector<std::string>{"DENOMINAZIONE", "CIVICO", "SUBCIVICO",
-                                                           "CAP", "QUARTIERE"}));
-    std::size_t checked = 0;
-    std::size_t agreed = 0;
-    std::array<std::size_t, OutcomeCount> outcomes{};
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        const std::vector<std::string>& f = records[i].Fields;
-        ASSERT_GE(f.size(), 4u) << records[i].Line;
+    // The CAPs the register gives each street and house number: a few numbers have two.
+    std::map<std::string, std::set<std::string>> capsOf;
+    std::vector<std::pair<std::string, std::string>> addresses;
+    CsvReader reader{std::string_view(bytes)};
+    reader.SetSeparator(';');
+    CsvRecordView record;
+    std::string scratch;
+    ASSERT_TRUE(reader.Next(record));
+    ASSERT_EQ(record.Text, "DENOMINAZIONE;CIVICO;SUBCIVICO;CAP;QUARTIERE");
+    while (reader.Next(record)) {
+        ASSERT_GE(record.Fields.size(), 4u) << record.Line;
+        std::vector<std::string> f;
+        for (const std::string_view field : record.Fields) {
+            f.emplace_back(FieldAsCp1252(field, scratch));
+        }
         if (f[3] == "0" || f[3].empty()) {
             continue;
         }
@@ -72,25 +69,45 @@ TEST(BolognaCheckTest, GivesTheRegistersOwnCaps) {
         if (!f[2].empty()) {
             street += "/" + f[2];
         }
+        capsOf[f[0] + " " + f[1]].insert(f[3]);
+        addresses.emplace_back(street, f[0] + " " + f[1]);
+    }
+    // An address whose house number has one CAP in the register gets it; one whose number has
+    // two (its sub-numbers lie in two CAPs, which a table's runs cannot tell apart) gets no CAP
+    // rather than a wrong one.
+    std::size_t checked = 0;
+    std::size_t agreed = 0;
+    std::size_t twoCaps = 0;
+    std::array<std::size_t, OutcomeCount> outcomes{};
+    std::vector<std::string> wrong;
+    for (const auto& [street, plain] : addresses) {
         const CheckResult got = checker.Check({"Bologna", "BO", "", street, ""});
+        const std::set<std::string>& caps = capsOf[plain];
         ++checked;
         ++outcomes[static_cast<std::size_t>(got.Result)];
-        if (got.Cap == f[3]) {
-            ++agreed;
+        if (caps.size() == 1) {
+            agreed += *caps.begin() == got.Cap ? 1 : 0;
+            if (*caps.begin() != got.Cap && wrong.size() < 20) {
+                wrong.push_back(street + " -> " + std::string(OutcomeText(got.Result)) + " " +
+                                std::string(got.Cap) + ", not " + *caps.begin());
+            }
+        } else {
+            ++twoCaps;
+            EXPECT_TRUE(got.Result == Outcome::StreetNeeded || caps.count(std::string(got.Cap)))
+                << street << " -> " << got.Cap;
         }
     }
-    const double agreement = static_cast<double>(agreed) / static_cast<double>(checked);
     std::string breakdown;
     for (std::size_t o = 0; o < OutcomeCount; ++o) {
         breakdown += (o == 0 ? "" : ", ") + std::string(OutcomeText(static_cast<Outcome>(o))) +
                      " " + std::to_string(outcomes[o]);
     }
-    std::printf("Bologna register against %s: %zu of %zu addresses get the register's CAP "
-                "(%.2f%%); %s\n",
-                origin.c_str(), agreed, checked, agreement * 100, breakdown.c_str());
-    RecordProperty("agreement_percent", std::to_string(agreement * 100));
+    std::printf("Bologna register against its imported table: %zu addresses, %zu of the %zu "
+                "whose house number has one CAP get it; %zu whose number has two; %s\n",
+                checked, agreed, checked - twoCaps, twoCaps, breakdown.c_str());
     EXPECT_EQ(checked, 40233u);
-    EXPECT_GE(agreement, 0.97);
+    EXPECT_EQ(agreed, checked - twoCaps);
+    EXPECT_THAT(wrong, testing::IsEmpty());
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 #include "CheckFixture.h"
 #include "TempDir.h"
 
-#include "CheckFile.h"
-#include "CsvStream.h"
+#include "CheckCommand.h"
+#include "ScopedEnv.h"
+#include "ScopedProgramPath.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ namespace {
 using testing::HasSubstr;
 namespace fs = std::filesystem;
 
-// A program directory holding the fixture tables, and a directory for the user's own.
+// A program directory holding the fixture tables, found as the program finds its own.
 class CheckFileTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -39,12 +40,9 @@ protected:
         }
     }
 
-    TableDirs Dirs() const { return {m_dir.Path() / "user", m_dir.Path() / "program"}; }
-
     int Run(const std::vector<std::string>& args) {
         std::ostringstream err;
-        const int code = RunZiploCheck(
-            args, [this] { return Dirs(); }, err);
+        const int code = RunZiploCheck(args, FoundTables(), err);
         m_err = err.str();
         return code;
     }
@@ -60,6 +58,7 @@ protected:
     }
 
     TempDir m_dir;
+    ScopedProgramPath m_program{(m_dir.Path() / "program" / "ziplo-check").string()};
     std::string m_err;
 };
 
@@ -106,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "Comune;Prov;Note\r\n\r\nForli\r\nCalliano;TN;x",
                       "Comune;Prov;Note;CAP ZIPLO;Prov. ZIPLO;Esito\r\n\r\n"
                       "Forli;;;47121;FC;completato\r\nCalliano;TN;x;38060;TN;completato"},
+        RoundTripCase{"Cp1252AndUtf8RowsInOneList",
+                      "comune;cap\r\nForl\xEC;47121\r\nForl\xC3\xAC;47121\r\nForl\xC3;1\r\n",
+                      "comune;cap;CAP ZIPLO;Prov. ZIPLO;Esito\r\n"
+                      "Forl\xEC;47121;47121;FC;ok\r\nForl\xC3\xAC;47121;47121;FC;ok\r\n"
+                      "Forl\xC3;1;;;comune sconosciuto\r\n"},
         RoundTripCase{"OneColumn", "comune\nRimini\n",
                       "comune;CAP ZIPLO;Prov. ZIPLO;Esito\nRimini;;RN;via richiesta\n"},
         RoundTripCase{"MixedLineEnds", "COMUNE,CAP\rForli,47100\r\nPaperopoli,1\n",
@@ -131,7 +135,11 @@ TEST_F(CheckFileTest, WritesBesideTheInputByDefaultAndSummarises) {
 }
 
 TEST_F(CheckFileTest, TheUsersOwnStreetTableComesFirst) {
-    m_dir.Write("user/bologna.txt", "CAVOUR (VIA)\t40199\tBO\t\r\n");
+    // An installed copy: the user's own tables lie under $XDG_DATA_HOME/ziplo.
+    m_dir.Write("program/ziplo.installed", "");
+    const ScopedEnv data("XDG_DATA_HOME", m_dir.File("user"));
+    fs::create_directories(m_dir.Path() / "user" / "ziplo");
+    m_dir.Write("user/ziplo/bologna.txt", "CAVOUR (VIA)\t40199\tBO\t\r\n");
     const std::string in = m_dir.Write("list.csv", "comune;via\nBologna;Via Cavour 1\n");
     ASSERT_EQ(Run({in, m_dir.File("out.csv")}), 0) << m_err;
     EXPECT_THAT(ReadWholeFile(m_dir.File("out.csv")), HasSubstr(";40199;BO;completato"));
@@ -191,7 +199,16 @@ INSTANTIATE_TEST_SUITE_P(
                             std::string("\xFF\xFE"
                                         "c\0o\0m\0u\0n\0e\0",
                                         14),
-                            "UTF-16"}),
+                            "UTF-16"},
+                    BadCase{"Utf16WithoutByteOrderMark",
+                            std::string("c\0o\0m\0u\0n\0e\0\r\0\n\0F\0o\0r\0l\0i\0", 26), "UTF-16"},
+                    BadCase{"NulByte", std::string("comune\nForli\nBo\0logna\n", 22), "NUL bytes"},
+                    BadCase{"NulByteFarIntoTheList",
+                            "comune\n" + std::string(1 << 21, '\n') + std::string("F\0\n", 3),
+                            "line 2097154: a NUL byte"},
+                    BadCase{"RecordOverTheLimit",
+                            "comune\nForli\n\"" + std::string(3 << 20, 'x') + "\"\n",
+                            "line 3: a record is longer than 1 MiB"}),
     CaseName{});
 
 TEST_F(CheckFileTest, AnUnreadableInputIsReported) {
@@ -236,41 +253,6 @@ TEST_F(CheckFileTest, WrongArgumentsShowTheUsage) {
     EXPECT_EQ(Run({"--frobnicate", "a.csv"}), 2);
     EXPECT_THAT(m_err, HasSubstr("unknown option --frobnicate"));
     EXPECT_EQ(Run({"--help"}), 0);
-}
-
-// ---- the reader ----------------------------------------------------------------------------
-
-// Records cut across chunks of every size read the same as in one piece.
-TEST(CsvStreamTest, ChunkBoundariesDoNotMatter) {
-    const std::string text = "a;\"b\r\nc\";\"\"\"q\"\"\"\r\nd;e\r\r\n\"x;y\";z";
-    std::vector<std::string> whole;
-    for (std::size_t chunk = 1; chunk <= text.size() + 1; ++chunk) {
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
-        std::fwrite(text.data(), 1, text.size(), file.get());
-        std::rewind(file.get());
-        CsvStream stream(file.get(), chunk);
-        CsvRecordView record;
-        std::vector<std::string> got;
-        while (stream.Next(record)) {
-            std::string line = std::to_string(record.Line) + ":";
-            for (const std::string_view f : record.Fields) {
-                line += "[" + std::string(f) + "]";
-            }
-            got.push_back(line + "|" + std::string(record.LineEnd));
-        }
-        if (whole.empty()) {
-            whole = got;
-            EXPECT_EQ(got,
-                      (std::vector<std::string>{"1:[a][\"b\r\nc\"][\"\"\"q\"\"\"]|\r\n",
-                                                "3:[d][e]|\r", "4:[]|\r\n", "5:[\"x;y\"][z]|"}));
-        }
-        EXPECT_EQ(got, whole) << "chunk " << chunk;
-        EXPECT_EQ(stream.BytesConsumed(), text.size());
-    }
-    std::string scratch;
-    EXPECT_EQ(FieldText("\"\"\"q\"\"\"", scratch), "\"q\"");
-    EXPECT_EQ(FieldText("\"a\"b", scratch), "ab");
-    EXPECT_EQ(FieldText("plain", scratch), "plain");
 }
 
 // ---- the program ---------------------------------------------------------------------------

@@ -4,8 +4,10 @@
 // program always.
 #include "TempDir.h"
 
-#include "Cp1252Text.h"
 #include "StreetImport.h"
+#include "names/NameKey.h"
+#include "text/Cp1252.h"
+#include "text/Encoding.h"
 
 #include "tables/AddressText.h"
 #include "tables/PrefixSearch.h"
@@ -44,7 +46,7 @@ protected:
         s_dir = std::make_unique<TempDir>();
         std::ostringstream out;
         std::ostringstream err;
-        s_code = RunImportStreets({"Bologna", csv.string()}, s_dir->Path(), out, err);
+        s_code = RunImportStreets({"Bologna", csv.string()}, s_dir->Path().string(), out, err);
         s_report = out.str() + err.str();
         s_rows = std::make_unique<RowStore>();
         if (s_code == 0) {

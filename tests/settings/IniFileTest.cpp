@@ -25,21 +25,6 @@ namespace {
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
-std::vector<std::string> Entries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-unsigned ModeOf(const std::string& path) {
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
 std::string ErrorOf(const std::function<void()>& action) {
     try {
         action();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A fresh directory under the system's temporary directory, removed with everything in it
 // when the object goes.
@@ -23,3 +24,9 @@ private:
 };
 
 std::string ReadWholeFile(const std::string& path);
+
+// The names in a directory, sorted: a test tells from them that nothing was left behind.
+std::vector<std::string> Entries(const std::filesystem::path& dir);
+
+// A file's permission bits.
+unsigned ModeOf(const std::string& path);

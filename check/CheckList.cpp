@@ -1,0 +1,149 @@
+#include "CheckList.h"
+
+#include "names/HeaderColumns.h"
+#include "text/Cp1252.h"
+#include "text/Csv.h"
+#include "text/Encoding.h"
+
+namespace {
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t FlushAt = std::size_t{1} << 20;
+
+// Columns by their header's key ("Città" is CITTA, "Prov." is PROV), most usual first.
+constexpr std::string_view ComuneKeys[] = {"COMUNE", "CITTA", "LOCALITA"};
+constexpr std::string_view ProvinceKeys[] = {"PROVINCIA", "PROV"};
+constexpr std::string_view CapKeys[] = {"CAP"};
+constexpr std::string_view StreetKeys[] = {"INDIRIZZO", "VIA", "ADDRESS"};
+constexpr std::string_view NumberKeys[] = {"CIVICO", "NUMERO"};
+constexpr std::array<ColumnRole, 5> Roles{{{"comune", ComuneKeys},
+                                           {"province", ProvinceKeys},
+                                           {"CAP", CapKeys},
+                                           {"street", StreetKeys},
+                                           {"house number", NumberKeys}}};
+enum RoleIndex { ComuneColumn, ProvinceColumn, CapColumn, StreetColumn, NumberColumn, RoleCount };
+
+// Reads a record's fields as cp1252, each judged on its own, so that a list that mixes UTF-8
+// and cp1252 still reads; each role keeps its own scratch.
+class FieldReader {
+public:
+    std::string_view Get(const CsvRecordView& record, std::size_t column) {
+        if (column == NoColumn || column >= record.Fields.size()) {
+            return {};
+        }
+        const std::string_view text = FieldAsCp1252(
+            FieldText(record.Fields[column], m_unquoted[m_next]), m_converted[m_next]);
+        m_next = (m_next + 1) % m_unquoted.size();
+        return text;
+    }
+
+private:
+    std::array<std::string, RoleCount> m_unquoted;
+    std::array<std::string, RoleCount> m_converted;
+    std::size_t m_next = 0;
+};
+
+std::vector<std::size_t> FindListColumns(const CsvRecordView& header,
+                                         std::vector<std::string>& used) {
+    std::vector<std::string> texts;
+    FieldReader reader;
+    for (std::size_t i = 0; i < header.Fields.size(); ++i) {
+        texts.emplace_back(reader.Get(header, i));
+    }
+    std::vector<std::size_t> columns = FindColumns(texts, Roles);
+    for (std::size_t role = 0; role < Roles.size(); ++role) {
+        if (columns[role] != NoColumn) {
+            used.push_back(std::string(Roles[role].Name) + ": " +
+                           Cp1252ToUtf8(texts[columns[role]]));
+        }
+    }
+    if (columns[ComuneColumn] == NoColumn) {
+        std::string list;
+        for (const std::string& s : texts) {
+            list += (list.empty() ? "" : ", ") + Cp1252ToUtf8(s);
+        }
+        throw CheckError("no comune column: the header has " + list +
+                         "; the comune is looked for under comune, citt\xC3\xA0, localit\xC3\xA0");
+    }
+    return columns;
+}
+
+} // namespace
+
+CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& checker,
+                      const CheckProgress& progress) {
+    CsvReader stream(in);
+    std::string_view head;
+    try {
+        head = stream.Peek();
+    } catch (const CsvError& e) {
+        throw CheckError(e.what());
+    }
+    const TextEncoding encoding = DetectEncoding(head.substr(0, 2));
+    if (encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be ||
+        LooksLikeUtf16WithoutMark(head)) {
+        throw CheckError("the list is UTF-16 text; save it as CSV (UTF-8 or Windows) first");
+    }
+    if (HasNulBytes(head)) {
+        throw CheckError("the list holds NUL bytes: it is not a text file");
+    }
+    std::string buffer;
+    buffer.reserve(FlushAt + 4096);
+    if (head.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
+        buffer.append(ByteOrderMark);
+        stream.Skip(ByteOrderMark.size());
+        head.remove_prefix(ByteOrderMark.size());
+    }
+    CheckSummary summary;
+    const char detected = DetectSeparator(head);
+    summary.Separator = detected != 0 ? detected : ';';
+    const char sep = summary.Separator;
+    stream.SetSeparator(sep);
+
+    CsvRecordView record;
+    std::vector<std::size_t> columns;
+    std::size_t headerFields = 0;
+    bool header = false;
+    FieldReader reader;
+    while (stream.Next(record)) {
+        if (record.Blank()) {
+            buffer.append(record.LineEnd);
+            continue;
+        }
+        buffer.append(record.Text);
+        if (!header) {
+            columns = FindListColumns(record, summary.ColumnsUsed);
+            headerFields = record.Fields.size();
+            header = true;
+            buffer.append(1, sep).append("CAP ZIPLO").append(1, sep).append("Prov. ZIPLO");
+            buffer.append(1, sep).append("Esito").append(record.LineEnd);
+            continue;
+        }
+        Address address;
+        address.Comune = reader.Get(record, columns[ComuneColumn]);
+        address.Province = reader.Get(record, columns[ProvinceColumn]);
+        address.Cap = reader.Get(record, columns[CapColumn]);
+        address.Street = reader.Get(record, columns[StreetColumn]);
+        address.Number = reader.Get(record, columns[NumberColumn]);
+        const CheckResult result = checker.Check(address);
+        // A short row is padded so that the added columns stand under their headers.
+        for (std::size_t i = record.Fields.size(); i < headerFields; ++i) {
+            buffer += sep;
+        }
+        buffer.append(1, sep).append(result.Cap).append(1, sep).append(result.Prov);
+        buffer.append(1, sep).append(OutcomeText(result.Result)).append(record.LineEnd);
+        ++summary.Counts[static_cast<std::size_t>(result.Result)];
+        ++summary.Rows;
+        if (summary.Rows % ProgressEvery == 1 && summary.Rows > ProgressEvery && progress) {
+            progress(summary.Rows - 1, stream.BytesConsumed());
+        }
+        if (buffer.size() >= FlushAt) {
+            out(buffer);
+            buffer.clear();
+        }
+    }
+    if (!header) {
+        throw CheckError("the list is empty: it has no header row");
+    }
+    out(buffer);
+    return summary;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// ziplo-check over a whole CSV list: every row written back as it stands, with three columns
+// added ("CAP ZIPLO", "Prov. ZIPLO", "Esito"), read and written a chunk at a time.
+
+#include "AddressCheck.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CheckSummary {
+    std::size_t Rows = 0; // records after the header, blank lines not counted
+    std::array<std::size_t, OutcomeCount> Counts{};
+    char Separator = ';';
+    std::vector<std::string> ColumnsUsed; // "comune: Città", ... (UTF-8)
+};
+
+// Called every so many rows with the rows done and the input bytes read.
+using CheckProgress = std::function<void(std::size_t rows, std::uint64_t bytes)>;
+inline constexpr std::size_t ProgressEvery = 100'000;
+
+// Takes the checked list's bytes, a chunk at a time.
+using CheckOutput = std::function<void(std::string_view bytes)>;
+
+// Checks the list read from in and hands it to out. Throws CheckError when the list has no
+// comune column, is UTF-16 or holds NUL bytes (before anything is written), or cannot be read or
+// split (CsvError's message, naming the line).
+CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& checker,
+                      const CheckProgress& progress = {});

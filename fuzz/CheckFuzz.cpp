@@ -1,0 +1,114 @@
+// ziplo-check over any list: exit 0 with every input row written back unchanged (three columns
+// added), or exit 1 with no output at all, never a file half written.
+#include "FuzzCheck.h"
+
+#include "CheckCommand.h"
+
+#include "tables/ProgramDir.h"
+#include "text/Csv.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A program directory with a few comuni and a street table, made once.
+const fs::path& ProgramDir() {
+    static const fs::path dir = [] {
+        const fs::path d =
+            fs::temp_directory_path() / ("ziplo-check-fuzz-" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        WriteFile(d / "localita.txt", "BOLOGNA\t40100\tBO\t051\r\nCALLIANO\t14031\tAT\t\r\n"
+                                      "CALLIANO\t38060\tTN\t\r\nFORL\xCC\t47121\tFC\t\r\n"
+                                      "RIMINI\t47921\tRN\t\r\nRIMINI\t47922\tRN\t\r\n");
+        WriteFile(d / "bologna.txt", "AGUCCHI (VIA)\t40131\tBO\tdisp. 129-257; pari 102-300\r\n"
+                                     "AGUCCHI (VIA)\t40133\tBO\tdisp. 1-127; pari 2-98\r\n"
+                                     "CAVOUR (VIA)\t40124\tBO\t\r\n");
+        SetProgramPath((d / "ziplo-check").string());
+        return d;
+    }();
+    return dir;
+}
+
+struct Records {
+    std::vector<std::string_view> Texts;
+    std::vector<std::string_view> LineEnds;
+};
+
+Records ReadRecords(std::string_view bytes, char separator) {
+    Records r;
+    CsvReader reader(bytes);
+    reader.SetSeparator(separator);
+    CsvRecordView record;
+    while (reader.Next(record)) {
+        r.Texts.push_back(record.Text);
+        r.LineEnds.push_back(record.LineEnd);
+    }
+    return r;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fs::path& dir = ProgramDir();
+    const std::string input(AsText(data, size));
+    const fs::path in = dir / "list.csv";
+    const fs::path out = dir / "list-checked.csv";
+    WriteFile(in, input);
+    fs::remove(out);
+    std::ostringstream err;
+    const int code = RunZiploCheck({in.string()}, FoundTables(), err);
+    Require(code == 0 || code == 1, "exit 0 or 1");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) {
+        ++entries;
+    }
+    if (code == 1) {
+        Require(!fs::exists(out), "a failed check leaves no output");
+        Require(entries == 3, "and no new file beside it");
+        return 0;
+    }
+    Require(entries == 4, "the output and nothing else");
+    const std::string written = ReadFile(out);
+    // The input as the checker read it: after its byte-order mark, with its own separator.
+    std::string_view body = input;
+    std::string_view checked = written;
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") {
+        body.remove_prefix(3);
+        Require(checked.substr(0, 3) == "\xEF\xBB\xBF", "the byte-order mark is kept");
+        checked.remove_prefix(3);
+    }
+    const char detected = DetectSeparator(body);
+    const char separator = detected != 0 ? detected : ';';
+    const Records before = ReadRecords(body, separator);
+    const Records after = ReadRecords(checked, separator);
+    Require(before.Texts.size() == after.Texts.size(), "every row written back");
+    for (std::size_t i = 0; i < before.Texts.size(); ++i) {
+        Require(after.LineEnds[i] == before.LineEnds[i], "its line end kept");
+        if (before.Texts[i].empty()) {
+            Require(after.Texts[i].empty(), "a blank line stays blank");
+            continue;
+        }
+        Require(after.Texts[i].substr(0, before.Texts[i].size()) == before.Texts[i],
+                "each row unchanged, the columns added after it");
+    }
+    return 0;
+}

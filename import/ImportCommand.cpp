@@ -1,0 +1,114 @@
+#include "StreetImport.h"
+
+#include "files/AtomicFile.h"
+#include "tables/Catalogue.h"
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+namespace {
+constexpr std::string_view Usage = "usage: ziplo-import-streets [--out DIR] CITY FILE.csv\n"
+                                   "  CITY      a city of the chooser, by its name (\"Roma\", "
+                                   "\"La Spezia\") or its table's name (\"laspezia\")\n"
+                                   "  FILE.csv  the city's street list or house-number register\n"
+                                   "  --out DIR where the table goes (default: beside this "
+                                   "program;\n"
+                                   "            for an installed ZIPLO, your own tables in "
+                                   "$XDG_DATA_HOME/ziplo)\n";
+
+std::string ReadInput(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        throw ImportError("cannot read " + path + ": it is a directory");
+    }
+    std::optional<std::string> bytes = ReadRegularFile(path);
+    if (!bytes) {
+        throw ImportError(
+            "cannot read " + path +
+            (std::filesystem::exists(path, ec) ? ": not a readable file" : ": no such file"));
+    }
+    return std::move(*bytes);
+}
+} // namespace
+
+int RunImportStreets(const std::vector<std::string>& args, const std::string& tablesDir,
+                     std::ostream& out, std::ostream& err) {
+    std::filesystem::path outDir = tablesDir;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            out << Usage;
+            return 0;
+        }
+        if (args[i] == "--out") {
+            if (i + 1 >= args.size()) {
+                err << "ziplo-import-streets: --out needs a directory\n" << Usage;
+                return 2;
+            }
+            outDir = args[++i];
+        } else if (args[i].size() > 1 && args[i].front() == '-') {
+            err << "ziplo-import-streets: unknown option " << args[i] << "\n" << Usage;
+            return 2;
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 2) {
+        err << Usage;
+        return 2;
+    }
+    const std::string& cityName = positional[0];
+    const std::string& csvPath = positional[1];
+    try {
+        const std::optional<int> city = FindCatalogueCity(cityName);
+        if (!city) {
+            throw ImportError("unknown city \"" + cityName + "\"; the cities are " +
+                              CityCaptions());
+        }
+        const TableEntry entry = *TableCatalogue(*city);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(outDir, ec)) {
+            throw ImportError("no directory " + outDir.string() + " to write the table in");
+        }
+        const std::string bytes = ReadInput(csvPath);
+        ImportResult result;
+        try {
+            result = ImportStreets(bytes, entry.Province);
+        } catch (const ImportError& e) {
+            throw ImportError(csvPath + ": " + e.what());
+        }
+        const std::filesystem::path target = outDir / std::string(entry.FileName);
+        try {
+            ReplaceFile(target.string(), result.Table);
+        } catch (const FileError& e) {
+            throw ImportError(e.what());
+        }
+
+        const ImportReport& r = result.Report;
+        std::string used;
+        for (const std::string& c : r.ColumnsUsed) {
+            used += (used.empty() ? "" : ", ") + c;
+        }
+        const std::size_t skipped = r.SkippedNoCap + r.SkippedNoName + r.SkippedShort;
+        out << "read " << csvPath << " (" << r.EncodingText() << ", separator \"" << r.Separator
+            << "\"; " << used << ")\n"
+            << "rows read: " << r.RowsRead << "\n"
+            << "streets written: " << r.Streets << " in " << r.TableRows
+            << " rows (one per street and CAP) to " << target.string() << "\n"
+            << "rows skipped: " << skipped << " (without a five-digit CAP: " << r.SkippedNoCap
+            << ", without a street name: " << r.SkippedNoName
+            << ", with too few fields: " << r.SkippedShort << ")\n";
+        if (r.PaddedCaps > 0) {
+            out << "CAPs of three or four digits given their leading zeros: " << r.PaddedCaps
+                << "\n";
+        }
+        if (r.Approximated > 0) {
+            out << "characters written in their nearest cp1252 form: " << r.Approximated << "\n";
+        }
+        return 0;
+    } catch (const ImportError& e) {
+        err << "ziplo-import-streets: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// Folds the records of a street list into a street table: one row per street and CAP, sorted by
+// name. A register repeats a street for each of its house numbers; the runs of numbers each CAP
+// covers become the notes of a street spread over several CAPs.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct ImportReport;
+
+class StreetFold {
+public:
+    explicit StreetFold(ImportReport& report) : m_report(report) {}
+
+    // One record's fields (cp1252): its street name, or its designation and name apart (an
+    // empty designation column for none), CAP, house number and district. Counts what it skips.
+    void Add(std::string_view designation, bool designationColumn, std::string_view name,
+             std::string_view cap, std::string_view number, std::string_view district);
+
+    // The table's bytes for a city of this province; counts the streets and rows written.
+    std::string Table(std::string_view province) const;
+
+private:
+    struct CapGroup {
+        std::vector<std::string> Districts; // in order of first appearance
+    };
+    struct Street {
+        std::map<std::string, CapGroup> Caps;
+        std::vector<std::pair<int, std::string>> Numbers;
+    };
+
+    ImportReport& m_report;
+    std::map<std::string, Street> m_streets;
+    std::unordered_map<std::string, std::string> m_places; // raw name to the row's first field
+};

@@ -1,0 +1,198 @@
+#include "HouseNumbers.h"
+
+#include "NameKey.h"
+
+#include "text/Blanks.h"
+#include "text/Cp1252.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace {
+// Whether the text before a number holds no word but a number mark ("n.", "N°"); words without
+// a letter or digit ("#", "-") do not count.
+bool IsMarkOnly(std::string_view text) {
+    std::string word;
+    std::size_t words = 0;
+    bool keyed = false;
+    const auto finish = [&] {
+        if (keyed) {
+            ++words;
+            if (words > 1 || !IsNumberMark(word)) {
+                return false;
+            }
+        }
+        word.clear();
+        keyed = false;
+        return true;
+    };
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= ' ' || u == 0xA0 || c == ',' || c == ';') {
+            if (!finish()) {
+                return false;
+            }
+            continue;
+        }
+        word += static_cast<char>(PlainUpperCp1252(u));
+        keyed = keyed || NameKeyByte(c) != 0;
+    }
+    return finish();
+}
+
+// A note lists at most this many runs of one parity.
+constexpr std::size_t MaxRunsShown = 6;
+constexpr std::string_view OddLabel = "disp.";
+constexpr std::string_view EvenLabel = "pari";
+constexpr std::string_view CutMark = "...";
+
+std::string RunText(int first, int last) {
+    return first == last ? std::to_string(first)
+                         : std::to_string(first) + "-" + std::to_string(last);
+}
+
+std::string RunsOfParity(const std::vector<std::pair<int, std::string>>& numbers,
+                         std::string_view cap, int parity) {
+    std::map<int, std::set<std::string_view>> capsByNumber;
+    for (const auto& [n, c] : numbers) {
+        if (n % 2 == parity) {
+            capsByNumber[n].insert(c);
+        }
+    }
+    std::vector<std::pair<int, int>> runs;
+    bool open = false;
+    for (const auto& [n, caps] : capsByNumber) {
+        if (caps.count(cap) == 0) {
+            open = false;
+        } else if (open) {
+            runs.back().second = n;
+        } else {
+            runs.emplace_back(n, n);
+            open = true;
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < runs.size() && i < MaxRunsShown; ++i) {
+        text += (i == 0 ? "" : ", ") + RunText(runs[i].first, runs[i].second);
+    }
+    if (runs.size() > MaxRunsShown) {
+        text += ", ";
+        text += CutMark;
+    }
+    return text;
+}
+
+// Reads "1-35, 41, ..." into runs; true when the list ends cut short.
+bool ParseRunList(std::string_view text, std::vector<std::pair<int, int>>& runs) {
+    bool cut = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t comma = text.find(',', pos);
+        if (comma == std::string_view::npos) {
+            comma = text.size();
+        }
+        const std::string_view item = TrimBlanks(text.substr(pos, comma - pos));
+        pos = comma + 1;
+        if (item == CutMark) {
+            cut = true;
+            continue;
+        }
+        int first = 0;
+        int last = 0;
+        std::size_t i = 0;
+        while (i < item.size() && IsDigit(item[i]) && first < 1'000'000) {
+            first = first * 10 + (item[i++] - '0');
+        }
+        if (i == 0) {
+            continue;
+        }
+        last = first;
+        if (i < item.size() && item[i] == '-') {
+            ++i;
+            last = 0;
+            const std::size_t digits = i;
+            while (i < item.size() && IsDigit(item[i]) && last < 1'000'000) {
+                last = last * 10 + (item[i++] - '0');
+            }
+            if (i == digits) {
+                last = first;
+            }
+        }
+        runs.emplace_back(std::min(first, last), std::max(first, last));
+    }
+    return cut;
+}
+} // namespace
+
+bool IsNumberMark(std::string_view word) {
+    if (word.empty() || (word[0] != 'N' && word[0] != 'C')) {
+        return false;
+    }
+    return word == "N" || word == "N." || word == "NR" || word == "NR." || word == "NUM" ||
+           word == "NUM." || word == "N\xBA" || word == "N\xB0" || word == "CIV" ||
+           word == "CIV." || word == "CIVICO";
+}
+
+std::optional<int> LeadingHouseNumber(std::string_view text) {
+    text = TrimBlanks(text);
+    std::size_t i = 0;
+    // A short mark before the digits ("n. 12", "N°12", "civ. 5") is stepped over.
+    while (i < text.size() && !IsDigit(text[i]) && i < 8) {
+        ++i;
+    }
+    if (i > 0 && !IsMarkOnly(text.substr(0, i))) {
+        return std::nullopt;
+    }
+    int n = 0;
+    const std::size_t first = i;
+    while (i < text.size() && IsDigit(text[i])) {
+        if (i - first == 6) {
+            return std::nullopt;
+        }
+        n = n * 10 + (text[i++] - '0');
+    }
+    if (i == first || n == 0) {
+        return std::nullopt;
+    }
+    return n;
+}
+
+bool HouseNumberRuns::Contains(int number) const {
+    const auto& runs = number % 2 == 0 ? Even : Odd;
+    return std::any_of(runs.begin(), runs.end(),
+                       [number](const auto& r) { return number >= r.first && number <= r.second; });
+}
+
+std::string FormatHouseNumberRuns(const std::vector<std::pair<int, std::string>>& numbers,
+                                  std::string_view cap) {
+    const std::string odd = RunsOfParity(numbers, cap, 1);
+    const std::string even = RunsOfParity(numbers, cap, 0);
+    std::string note;
+    if (!odd.empty()) {
+        note.append(OddLabel).append(" ").append(odd);
+    }
+    if (!even.empty()) {
+        note.append(note.empty() ? "" : "; ").append(EvenLabel).append(" ").append(even);
+    }
+    return note;
+}
+
+HouseNumberRuns ParseHouseNumberRuns(std::string_view note) {
+    HouseNumberRuns runs;
+    std::size_t pos = 0;
+    while (pos <= note.size()) {
+        std::size_t end = note.find(';', pos);
+        if (end == std::string_view::npos) {
+            end = note.size();
+        }
+        const std::string_view part = TrimBlanks(note.substr(pos, end - pos));
+        pos = end + 1;
+        if (part.substr(0, OddLabel.size()) == OddLabel) {
+            runs.OddCut = ParseRunList(part.substr(OddLabel.size()), runs.Odd) || runs.OddCut;
+        } else if (part.substr(0, EvenLabel.size()) == EvenLabel) {
+            runs.EvenCut = ParseRunList(part.substr(EvenLabel.size()), runs.Even) || runs.EvenCut;
+        }
+    }
+    return runs;
+}

@@ -1,0 +1,367 @@
+#include "StreetNames.h"
+
+#include "NameKey.h"
+
+#include "text/Cp1252.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace {
+constexpr std::string_view Localita = "LOCALIT\xC0";
+
+// Spellings of designations as they start a street name, with the designation written for
+// each. Abbreviations are written out; a final accent written as an apostrophe becomes the
+// accented letter, since an apostrophe ending a designation joins it to the name.
+constexpr DesignationSpelling Spellings[] = {
+    {"ANDRONA", "ANDRONA", SpellingUse::Written},
+    {"ANGIPORTO", "ANGIPORTO", SpellingUse::Written},
+    {"ARCO", "ARCO", SpellingUse::Written},
+    {"BALUARDO", "BALUARDO", SpellingUse::Written},
+    {"BANCHINA", "BANCHINA", SpellingUse::Written},
+    {"BASTIONI", "BASTIONI", SpellingUse::Written},
+    {"BELVEDERE", "BELVEDERE", SpellingUse::Written},
+    {"BORGATA", "BORGATA", SpellingUse::Written},
+    {"BORGO", "BORGO", SpellingUse::Written},
+    {"C.SO", "CORSO", SpellingUse::Written},
+    {"CALATA", "CALATA", SpellingUse::Written},
+    {"CALLE", "CALLE", SpellingUse::Written},
+    {"CALLESELLA", "CALLESELLA", SpellingUse::Written},
+    {"CAMPIELLO", "CAMPIELLO", SpellingUse::Written},
+    {"CAMPO", "CAMPO", SpellingUse::Written},
+    {"CHIASSO", "CHIASSO", SpellingUse::Written},
+    {"CIRCONVALLAZIONE", "CIRCONVALLAZIONE", SpellingUse::Written},
+    {"CONTRA'", "CONTR\xC0", SpellingUse::Written},
+    {"CONTRADA", "CONTRADA", SpellingUse::Written},
+    {"CONTR\xC0", "CONTR\xC0", SpellingUse::Written},
+    {"CORSO", "CORSO", SpellingUse::Written},
+    {"CORTE", "CORTE", SpellingUse::Written},
+    {"CORTILE", "CORTILE", SpellingUse::Written},
+    {"CSO", "CORSO", SpellingUse::Loose},
+    {"CUPA", "CUPA", SpellingUse::Written},
+    {"DISCESA", "DISCESA", SpellingUse::Written},
+    {"FONDAMENTA", "FONDAMENTA", SpellingUse::Written},
+    {"FR.", "FRAZIONE", SpellingUse::Loose},
+    {"FRAZ", "FRAZIONE", SpellingUse::Loose},
+    {"FRAZ.", "FRAZIONE", SpellingUse::Written},
+    {"FRAZIONE", "FRAZIONE", SpellingUse::Written},
+    {"GALL.", "GALLERIA", SpellingUse::Loose},
+    {"GALLERIA", "GALLERIA", SpellingUse::Written},
+    {"GIARDINI", "GIARDINI", SpellingUse::Written},
+    {"GIARDINO", "GIARDINO", SpellingUse::Written},
+    {"L.GO", "LARGO", SpellingUse::Written},
+    {"LARGHETTO", "LARGHETTO", SpellingUse::Written},
+    {"LARGO", "LARGO", SpellingUse::Written},
+    {"LGO", "LARGO", SpellingUse::Loose},
+    {"LISTA", "LISTA", SpellingUse::Written},
+    {"LOC", Localita, SpellingUse::Loose},
+    {"LOC.", Localita, SpellingUse::Written},
+    {"LOCALITA'", Localita, SpellingUse::Written},
+    {Localita, Localita, SpellingUse::Written},
+    {"LUNG.", "LUNGOMARE", SpellingUse::Loose},
+    {"LUNGADIGE", "LUNGADIGE", SpellingUse::Written},
+    {"LUNGARNO", "LUNGARNO", SpellingUse::Written},
+    {"LUNGOLAGO", "LUNGOLAGO", SpellingUse::Written},
+    {"LUNGOMARE", "LUNGOMARE", SpellingUse::Written},
+    {"LUNGOTEVERE", "LUNGOTEVERE", SpellingUse::Written},
+    {"MOLO", "MOLO", SpellingUse::Written},
+    {"MURA", "MURA", SpellingUse::Written},
+    {"P", "PIAZZA", SpellingUse::Loose},
+    {"P.", "PIAZZA", SpellingUse::Loose},
+    {"P.LE", "PIAZZALE", SpellingUse::Written},
+    {"P.TTA", "PIAZZETTA", SpellingUse::Written},
+    {"P.ZA", "PIAZZA", SpellingUse::Written},
+    {"P.ZZ", "PIAZZA", SpellingUse::Loose},
+    {"P.ZZA", "PIAZZA", SpellingUse::Written},
+    {"PARCO", "PARCO", SpellingUse::Written},
+    {"PASSAGGIO", "PASSAGGIO", SpellingUse::Written},
+    {"PASSEGGIATA", "PASSEGGIATA", SpellingUse::Written},
+    {"PIAZ.", "PIAZZA", SpellingUse::Loose},
+    {"PIAZZA", "PIAZZA", SpellingUse::Written},
+    {"PIAZZALE", "PIAZZALE", SpellingUse::Written},
+    {"PIAZZETTA", "PIAZZETTA", SpellingUse::Written},
+    {"PISCINA", "PISCINA", SpellingUse::Written},
+    {"PLE", "PIAZZALE", SpellingUse::Loose},
+    {"PONTE", "PONTE", SpellingUse::Written},
+    {"PORTICO", "PORTICO", SpellingUse::Written},
+    {"PTTA", "PIAZZETTA", SpellingUse::Loose},
+    {"PZA", "PIAZZA", SpellingUse::Loose},
+    {"PZZA", "PIAZZA", SpellingUse::Loose},
+    {"RAMO", "RAMO", SpellingUse::Written},
+    {"RAMPA", "RAMPA", SpellingUse::Written},
+    {"RAMPE", "RAMPE", SpellingUse::Written},
+    {"RIO TERA'", "RIO TER\xC0", SpellingUse::Written},
+    {"RIO TER\xC0", "RIO TER\xC0", SpellingUse::Written},
+    {"RIVA", "RIVA", SpellingUse::Written},
+    {"ROTATORIA", "ROTATORIA", SpellingUse::Written},
+    {"ROTONDA", "ROTONDA", SpellingUse::Written},
+    {"RUGA", "RUGA", SpellingUse::Written},
+    {"SAL.", "SALITA", SpellingUse::Loose},
+    {"SALITA", "SALITA", SpellingUse::Written},
+    {"SALIZADA", "SALIZADA", SpellingUse::Written},
+    {"SALIZZADA", "SALIZZADA", SpellingUse::Written},
+    {"SCALEA", "SCALEA", SpellingUse::Written},
+    {"SCALINATA", "SCALINATA", SpellingUse::Written},
+    {"SCESA", "SCESA", SpellingUse::Written},
+    {"SENTIERO", "SENTIERO", SpellingUse::Written},
+    {"SOTOPORTEGO", "SOTOPORTEGO", SpellingUse::Written},
+    {"SOTTOPASSAGGIO", "SOTTOPASSAGGIO", SpellingUse::Written},
+    {"SOTTOPORTICO", "SOTTOPORTICO", SpellingUse::Written},
+    {"SPIANATA", "SPIANATA", SpellingUse::Written},
+    {"STR", "STRADA", SpellingUse::Loose},
+    {"STR.", "STRADA", SpellingUse::Written},
+    {"STRADA", "STRADA", SpellingUse::Written},
+    {"STRADA COMUNALE", "STRADA COMUNALE", SpellingUse::Written},
+    {"STRADA PRIVATA", "STRADA PRIVATA", SpellingUse::Written},
+    {"STRADA PROVINCIALE", "STRADA PROVINCIALE", SpellingUse::Written},
+    {"STRADA STATALE", "STRADA STATALE", SpellingUse::Written},
+    {"STRADA VICINALE", "STRADA VICINALE", SpellingUse::Written},
+    {"STRADELLA", "STRADELLA", SpellingUse::Written},
+    {"STRADELLO", "STRADELLO", SpellingUse::Written},
+    {"STRADONE", "STRADONE", SpellingUse::Written},
+    {"TRAV.", "TRAVERSA", SpellingUse::Loose},
+    {"TRAVERSA", "TRAVERSA", SpellingUse::Written},
+    {"V", "VIA", SpellingUse::Loose},
+    {"V.", "VIA", SpellingUse::Loose},
+    {"V.LE", "VIALE", SpellingUse::Written},
+    {"V.LO", "VICOLO", SpellingUse::Written},
+    {"VIA", "VIA", SpellingUse::Written},
+    {"VIA PRIVATA", "VIA PRIVATA", SpellingUse::Written},
+    {"VIALE", "VIALE", SpellingUse::Written},
+    {"VIALETTO", "VIALETTO", SpellingUse::Written},
+    {"VIC.", "VICOLO", SpellingUse::Loose},
+    {"VICO", "VICO", SpellingUse::Written},
+    {"VICOLETTO", "VICOLETTO", SpellingUse::Written},
+    {"VICOLO", "VICOLO", SpellingUse::Written},
+    {"VILLAGGIO", "VILLAGGIO", SpellingUse::Written},
+    {"VIOTTOLO", "VIOTTOLO", SpellingUse::Written},
+    {"VL.", "VIALE", SpellingUse::Loose},
+    {"VLE", "VIALE", SpellingUse::Loose},
+    {"VLO", "VICOLO", SpellingUse::Loose},
+    {"VOLTONE", "VOLTONE", SpellingUse::Written},
+};
+
+// Articles that belong to the designation (VIA DEL, PIAZZA DELL'). Those ending in an
+// apostrophe are elided and join the next word.
+constexpr std::string_view Articles[] = {
+    "AGLI",  "AI",  "AL",    "ALL'",  "ALLA",  "ALLE",  "ALLO",  "DA",
+    "DAGLI", "DAI", "DAL",   "DALL'", "DALLA", "DALLE", "DALLO", "DEGLI",
+    "DEI",   "DEL", "DELL'", "DELLA", "DELLE", "DELLO", "DI",
+};
+
+bool EndsWithMark(std::string_view s) {
+    return !s.empty() && (s.back() == '.' || s.back() == '\'');
+}
+
+std::string_view SkipSpaces(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') {
+        s.remove_prefix(1);
+    }
+    return s;
+}
+
+// A name's own parenthesised parts become parts after a dash ("ROMA (TRATTO PEDONALE)" gives
+// "ROMA - TRATTO PEDONALE"): in the row, the first "(" has to open the designation.
+std::string WithoutParentheses(const std::string& text) {
+    if (text.find_first_of("()") == std::string::npos) {
+        return text;
+    }
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("()", start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string_view part = std::string_view(text).substr(start, end - start);
+        while (!part.empty() && part.front() == ' ') {
+            part.remove_prefix(1);
+        }
+        while (!part.empty() && part.back() == ' ') {
+            part.remove_suffix(1);
+        }
+        if (!part.empty()) {
+            out.append(out.empty() ? "" : " - ").append(part);
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+// Moves a leading article of rest onto designation when a name follows it.
+void TakeArticle(std::string& designation, std::string_view& rest) {
+    std::string_view best;
+    for (const std::string_view a : Articles) {
+        if (rest.substr(0, a.size()) != a || a.size() <= best.size()) {
+            continue;
+        }
+        const std::string_view after = rest.substr(a.size());
+        const bool elided = a.back() == '\'';
+        if (elided ? !SkipSpaces(after).empty() : (after.size() > 1 && after.front() == ' ')) {
+            best = a;
+        }
+    }
+    if (!best.empty()) {
+        designation += ' ';
+        designation += best;
+        rest = SkipSpaces(rest.substr(best.size()));
+    }
+}
+
+// A word of up to seven bytes and its length in one number, so that a word is matched against
+// the short forms by comparing numbers: an address's first word is looked up for every row.
+constexpr std::uint64_t PackedWord(std::string_view word) {
+    std::uint64_t packed = word.size();
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        packed |= std::uint64_t{static_cast<unsigned char>(word[i])} << (8 * (i + 1));
+    }
+    return packed;
+}
+
+// The short forms an address may start with, each with its designation as a name key reads it.
+struct ShortForms {
+    std::vector<std::uint64_t> Packed;
+    std::vector<std::string> Keys;
+    std::size_t LongestKey = 0;
+};
+
+const ShortForms& Shorts() {
+    static const ShortForms forms = [] {
+        ShortForms out;
+        for (const DesignationSpelling& s : Spellings) {
+            if (s.Text != s.Designation && s.Text.size() <= 6) {
+                out.Packed.push_back(PackedWord(s.Text));
+                out.Keys.push_back(NameKey(s.Designation));
+                out.LongestKey = std::max(out.LongestKey, out.Keys.back().size());
+            }
+        }
+        return out;
+    }();
+    return forms;
+}
+} // namespace
+
+const DesignationSpelling* FindDesignation(std::string_view text, std::size_t* length,
+                                           bool looseToo) {
+    const DesignationSpelling* best = nullptr;
+    for (const DesignationSpelling& s : Spellings) {
+        if ((s.Use == SpellingUse::Loose && !looseToo) || text.substr(0, s.Text.size()) != s.Text) {
+            continue;
+        }
+        const bool wordEnds =
+            text.size() == s.Text.size() || text[s.Text.size()] == ' ' || EndsWithMark(s.Text);
+        if (wordEnds && (best == nullptr || s.Text.size() > best->Text.size())) {
+            best = &s;
+        }
+    }
+    if (best != nullptr) {
+        *length = best->Text.size();
+    }
+    return best;
+}
+
+std::optional<std::string_view> AbbreviatedDesignation(std::string_view word) {
+    if (word.empty() || word.size() > 6) {
+        return std::nullopt;
+    }
+    const ShortForms& forms = Shorts();
+    const std::uint64_t packed = PackedWord(word);
+    for (std::size_t i = 0; i < forms.Packed.size(); ++i) {
+        if (forms.Packed[i] == packed) {
+            return std::string_view(forms.Keys[i]);
+        }
+    }
+    return std::nullopt;
+}
+
+std::size_t LongestAbbreviatedDesignation() {
+    return Shorts().LongestKey;
+}
+
+std::vector<std::string_view> StreetDesignations() {
+    std::vector<std::string_view> out;
+    for (const DesignationSpelling& s : Spellings) {
+        if (std::find(out.begin(), out.end(), s.Designation) == out.end()) {
+            out.push_back(s.Designation);
+        }
+    }
+    return out;
+}
+
+bool IsArticle(std::string_view word) {
+    return std::find(std::begin(Articles), std::end(Articles), word) != std::end(Articles);
+}
+
+std::string TidyName(std::string_view text, bool upper) {
+    std::string out;
+    out.reserve(text.size());
+    bool space = false;
+    for (const char raw : text) {
+        unsigned char c = static_cast<unsigned char>(raw);
+        if (c < 0x20 || c == ' ' || c == 0xA0) {
+            space = true;
+            continue;
+        }
+        if (c == 0x91 || c == 0x92 || c == 0x60 || c == 0xB4) {
+            c = '\'';
+        }
+        if (space && !out.empty()) {
+            out += ' ';
+        }
+        space = false;
+        out += static_cast<char>(upper ? FoldCp1252(static_cast<char>(c)) : c);
+    }
+    return out;
+}
+
+StreetName SplitStreetName(std::string_view fullName) {
+    const std::string text = TidyName(fullName, true);
+    std::size_t length = 0;
+    const DesignationSpelling* spelling = FindDesignation(text, &length, false);
+    if (spelling == nullptr) {
+        return {WithoutParentheses(text), {}};
+    }
+    std::string_view rest = SkipSpaces(std::string_view(text).substr(length));
+    if (rest.empty()) {
+        return {WithoutParentheses(text), {}};
+    }
+    std::string designation(spelling->Designation);
+    TakeArticle(designation, rest);
+    return {WithoutParentheses(std::string(rest)), designation};
+}
+
+StreetName JoinStreetName(std::string_view designation, std::string_view name) {
+    std::string dug = WithoutParentheses(TidyName(designation, true));
+    const std::string duf = TidyName(name, true);
+    if (dug.empty()) {
+        return SplitStreetName(duf);
+    }
+    if (duf.empty()) {
+        return {};
+    }
+    std::size_t length = 0;
+    if (const DesignationSpelling* s = FindDesignation(dug, &length, true);
+        s != nullptr && length == dug.size()) {
+        dug = s->Designation;
+    }
+    std::string_view rest = duf;
+    TakeArticle(dug, rest);
+    return {WithoutParentheses(std::string(rest)), dug};
+}
+
+std::string PlaceText(const StreetName& street) {
+    if (street.Designation.empty()) {
+        return street.Name;
+    }
+    return street.Name + " (" + street.Designation + ")";
+}
+
+PlaceParts ParsePlaceText(std::string_view place) {
+    const auto open = place.find('(');
+    const auto close = place.find(')', open == std::string_view::npos ? 0 : open);
+    if (open == std::string_view::npos || close == std::string_view::npos) {
+        return {place, {}};
+    }
+    return {place.substr(0, open), place.substr(open + 1, close - open - 1)};
+}

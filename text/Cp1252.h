@@ -1,0 +1,54 @@
+#pragma once
+
+// cp1252, the one 8-bit character set of every text inside ZIPLO, and its one table: each byte's
+// code point, letter case and plain letter. Bytes that cp1252 leaves undefined (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D) stand for the C1 controls of the same value, so no byte is lost either way.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cp1252 {
+// Code points of the bytes 0x80-0x9F.
+inline constexpr std::array<char16_t, 32> HighCodePoints = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+} // namespace cp1252
+
+// The code point of a cp1252 byte.
+constexpr char16_t Cp1252CodePoint(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? cp1252::HighCodePoints[byte - 0x80u] : char16_t{byte};
+}
+
+// The cp1252 byte of a code point, when cp1252 has one.
+std::optional<unsigned char> Cp1252Byte(char32_t codePoint);
+
+// cp1252 letters folded to their upper case; every other byte maps to itself. Accented letters
+// fold to their accented capital, never to the plain letter.
+const std::array<unsigned char, 256>& Cp1252UpperTable();
+
+inline unsigned char FoldCp1252(char c) {
+    return Cp1252UpperTable()[static_cast<unsigned char>(c)];
+}
+
+// Equal ignoring letter case.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
+// A cp1252 byte in upper case with its accent removed ("è" and "È" give "E").
+unsigned char PlainUpperCp1252(unsigned char c);
+
+// cp1252 text as UTF-8, for a terminal or a file in UTF-8.
+std::string Cp1252ToUtf8(std::string_view cp1252);
+
+struct Cp1252Text {
+    std::string Bytes;
+    std::size_t Approximated = 0; // characters written in their nearest cp1252 form
+};
+
+// UTF-8 to cp1252, a leading byte-order mark dropped. A letter with a separate combining mark
+// is joined when cp1252 has the accented letter; a character outside cp1252 takes its nearest
+// form ("Ł" gives "L", "ș" gives "s") or "?" and is counted. Malformed bytes count as "?".
+Cp1252Text Utf8ToCp1252(std::string_view utf8);

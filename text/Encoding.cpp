@@ -1,0 +1,173 @@
+#include "Encoding.h"
+
+#include <cstdint>
+#include <cstring>
+
+TextEncoding DetectEncoding(std::string_view bytes) {
+    if (bytes.substr(0, 2) == "\xFF\xFE") {
+        return TextEncoding::Utf16Le;
+    }
+    if (bytes.substr(0, 2) == "\xFE\xFF") {
+        return TextEncoding::Utf16Be;
+    }
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+        } else if (!DecodeUtf8(bytes, pos)) {
+            return TextEncoding::Cp1252;
+        }
+    }
+    return TextEncoding::Utf8;
+}
+
+std::string_view EncodingName(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return "UTF-8";
+    case TextEncoding::Cp1252:
+        return "cp1252";
+    case TextEncoding::Utf16Le:
+        return "UTF-16LE";
+    case TextEncoding::Utf16Be:
+        return "UTF-16BE";
+    }
+    return "";
+}
+
+bool HasNulBytes(std::string_view bytes) {
+    return !bytes.empty() && std::memchr(bytes.data(), 0, bytes.size()) != nullptr;
+}
+
+bool LooksLikeUtf16WithoutMark(std::string_view bytes) {
+    std::size_t even = 0;
+    std::size_t odd = 0;
+    const std::size_t n = bytes.size() < 4096 ? bytes.size() : 4096;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (bytes[i] == '\0') {
+            ++(i % 2 == 0 ? even : odd);
+        }
+    }
+    return n >= 2 && (even * 4 >= n || odd * 4 >= n);
+}
+
+std::optional<char32_t> DecodeUtf8(std::string_view bytes, std::size_t& pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(pos);
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    }
+    std::size_t length = 0;
+    char32_t cp = 0;
+    char32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, cp = lead & 0x1Fu, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, cp = lead & 0x0Fu, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, cp = lead & 0x07u, least = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (pos + length > bytes.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned char next = byte(pos + i);
+        if ((next & 0xC0u) != 0x80u) {
+            return std::nullopt;
+        }
+        cp = (cp << 6) | (next & 0x3Fu);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    pos += length;
+    return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto hi = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
+        const auto lo = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
+        return static_cast<char32_t>(hi << 8 | lo);
+    };
+    constexpr char32_t Replacement = 0xFFFD;
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    std::size_t pos = 0;
+    if (bytes.size() >= 2 && unit(0) == 0xFEFF) {
+        pos = 2;
+    }
+    for (; pos + 1 < bytes.size(); pos += 2) {
+        const char32_t u = unit(pos);
+        if (u >= 0xD800 && u <= 0xDBFF && pos + 3 < bytes.size()) {
+            const char32_t low = unit(pos + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                pos += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? Replacement : u);
+    }
+    if (pos < bytes.size()) {
+        AppendUtf8(out, Replacement);
+    }
+    return out;
+}
+
+std::string_view FieldAsCp1252(std::string_view field, std::string& scratch, FieldEncoding* read,
+                               std::size_t* approximated) {
+    // Most fields are plain ASCII: eight bytes at a time tell.
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= field.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, field.data() + i, 8);
+        high |= word;
+    }
+    for (; i < field.size(); ++i) {
+        high |= static_cast<unsigned char>(field[i]);
+    }
+    if ((high & 0x8080808080808080ULL) == 0) {
+        if (read != nullptr) {
+            *read = FieldEncoding::Ascii;
+        }
+        return field;
+    }
+    if (DetectEncoding(field) != TextEncoding::Utf8) {
+        if (read != nullptr) {
+            *read = FieldEncoding::Cp1252;
+        }
+        return field;
+    }
+    Cp1252Text converted = Utf8ToCp1252(field);
+    scratch = std::move(converted.Bytes);
+    if (read != nullptr) {
+        *read = FieldEncoding::Utf8;
+    }
+    if (approximated != nullptr) {
+        *approximated += converted.Approximated;
+    }
+    return scratch;
+}
