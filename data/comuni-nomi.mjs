@@ -43,8 +43,8 @@ export const Patterns = {
 
 const Active = "9999-12-31";
 
-// Mergers and renames on or after this day are named in the report when left out: older ones
-// are counted only.
+// Comuni left out that ceased on or after this day are named in the report; older ones are
+// only counted.
 const ReportedSince = "1990-01-01";
 
 // The records of a CSV text: "," separated, fields optionally in double quotes ("" inside).
@@ -139,7 +139,6 @@ export function parseAnpr(text) {
         if (row.stato !== (row.to === Active ? "A" : "C")) {
             throw new DataError(`${where} (${row.nome}) has a state that does not fit its period`);
         }
-        row.line = i + 2;
         rows.push(row);
     });
     return rows;
@@ -207,7 +206,7 @@ export function joinedHalves(nome, altro) {
     }
     const title = /^COMUNE DI (.+?)\s*[-/]\s*OBCINA (.+)$/i.exec(altro);
     if (title !== null) {
-        const halves = new RegExp(`^(.+?)\\s*[-/]\\s*(.+)$`).exec(nome);
+        const halves = /^(.+?)\s*[-/]\s*(.+)$/.exec(nome);
         if (halves !== null && nameKey(halves[1]) === nameKey(title[1]) &&
             nameKey(halves[2]) === nameKey(title[2])) {
             return [halves[1], halves[2]];
