@@ -7,6 +7,7 @@
 #include "CheckCommand.h"
 #include "CheckList.h"
 
+#include "names/NameKey.h"
 #include "tables/ProgramDir.h"
 #include "text/Csv.h"
 

@@ -1,7 +1,8 @@
 // What the data scripts share: their error class, reading an input file, and their command
-// line of `--name value` pairs.
+// line of `--name value` pairs, and writing an output file whole or not at all.
 
-import { readFileSync } from "node:fs";
+import { mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
+import { basename, dirname, join } from "node:path";
 
 // A fault in the input: the script reports it and exits with 1.
 export class DataError extends Error {}
@@ -40,4 +41,18 @@ export function parseOptions(argv, names, usage) {
         return null;
     }
     return args;
+}
+
+// Writes `bytes` to `path` through a temporary file beside it that is then renamed over it, so
+// a failed run leaves the old file whole and no temporary file behind.
+export function writeAtomically(path, bytes) {
+    mkdirSync(dirname(path), { recursive: true });
+    const temporary = join(dirname(path), `.${basename(path)}.${process.pid}.tmp`);
+    try {
+        writeFileSync(temporary, bytes);
+        renameSync(temporary, path);
+    } catch (e) {
+        rmSync(temporary, { force: true });
+        throw new DataError(`cannot write ${path}: ${e.message}`);
+    }
 }

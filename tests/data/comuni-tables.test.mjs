@@ -1,0 +1,105 @@
+// The comuni-cap.txt and comuni-nomi.txt that the build places beside the program, read as
+// the checker reads them: cp1252 rows of four TAB-separated fields, CR LF.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+
+import { compareNames } from "../../data/cp1252.mjs";
+
+const programDir = process.env.ZIPLO_PROGRAM_DIR;
+
+// The rows of a table: its fields as cp1252 text, each field a latin1 string.
+function readTable(name) {
+    assert.ok(programDir, "ZIPLO_PROGRAM_DIR names the program's directory");
+    const bytes = readFileSync(join(programDir, name));
+    const text = bytes.toString("latin1");
+    assert.ok(text.endsWith("\r\n"), `${name} ends its last row`);
+    const lines = text.slice(0, -2).split("\r\n");
+    for (const line of lines) {
+        assert.equal(line.split("\t").length, 4, `${name}: ${line}`);
+        assert.ok(!line.includes("\n") && !line.includes("\r"), `${name}: ${line}`);
+    }
+    return lines.map((line) => line.split("\t"));
+}
+
+const caps = readTable("comuni-cap.txt");
+const names = readTable("comuni-nomi.txt");
+const capsOf = (nome) => caps.filter((r) => r[0] === nome);
+const namesOf = (nome) => names.filter((r) => r[0] === nome).map((r) => r.slice(1));
+
+test("comuni-cap.txt holds every comune once, sorted like localita.txt", () => {
+    assert.equal(caps.length, 7896);
+    assert.equal(new Set(caps.map((r) => r[3])).size, 7896);
+    for (let i = 1; i < caps.length; ++i) {
+        const a = Buffer.from(caps[i - 1][0], "latin1");
+        const b = Buffer.from(caps[i][0], "latin1");
+        const order = compareNames(a, b) || (caps[i - 1][2] < caps[i][2] ? -1 : 1);
+        assert.ok(order < 0, `${caps[i - 1][0]} before ${caps[i][0]}`);
+    }
+    for (const [nome, list, prov, istat] of caps) {
+        const each = list.split(" ");
+        assert.ok(each.every((cap) => /^[0-9]{5}$/.test(cap)), `${nome}: ${list}`);
+        assert.deepEqual(each, [...new Set(each)].sort(), `${nome}: ascending, once each`);
+        assert.match(prov, /^[A-Z]{2}$/);
+        assert.match(istat, /^[0-9]{6}$/);
+    }
+});
+
+test("a city has every CAP of its own, not the generic code", () => {
+    const roma = [];
+    for (let n = 118; n <= 199; ++n) {
+        roma.push(String(n).padStart(5, "0"));
+    }
+    assert.deepEqual(capsOf("ROMA"), [["ROMA", roma.join(" "), "RM", "058091"]]);
+    assert.equal(roma.length, 82);
+    assert.ok(!capsOf("MILANO")[0][1].includes("20100"));
+});
+
+test("merged comuni bring their CAPs, checked against their territory", () => {
+    const setteville = capsOf("SETTEVILLE");
+    assert.equal(setteville.length, 1);
+    assert.deepEqual(setteville[0][1].split(" "), ["32031", "32038"]); // Alano di Piave's 32031
+    assert.equal(setteville[0][3], "025075");
+    // Pordenone's former code in Udine is another comune's today: nothing joined from it.
+    assert.deepEqual(capsOf("PORDENONE"), [["PORDENONE", "33170", "PN", "093033"]]);
+});
+
+test("comuni-nomi.txt leads other names to today's comune", () => {
+    assert.deepEqual(namesOf("ROSSANO"), [["078157", "CS", "fusione"]]);
+    assert.deepEqual(namesOf("CORIGLIANO CALABRO"), [["078157", "CS", "fusione"]]);
+    assert.deepEqual(capsOf("CORIGLIANO-ROSSANO").map((r) => r[3]), ["078157"]);
+    assert.deepEqual(namesOf("MERAN"), [["021051", "BZ", "lingua"], ["021051", "TN", "precedente"]]);
+    assert.deepEqual(capsOf("MERANO").map((r) => r[3]), ["021051"]);
+    assert.deepEqual(namesOf("CALLIANO"), [
+        ["005014", "AL", "precedente"],
+        ["005014", "AT", "precedente"],
+    ]);
+    assert.deepEqual(capsOf("CALLIANO MONFERRATO").map((r) => r[3]), ["005014"]);
+    assert.deepEqual(capsOf("CALLIANO").map((r) => r[2]), ["TN"]); // the other Calliano
+    assert.deepEqual(namesOf("QUERO"), [["025075", "BL", "fusione"]]);
+    assert.deepEqual(namesOf("ALANO DI PIAVE"), [["025075", "BL", "fusione"]]);
+    assert.deepEqual(namesOf("POPOLI"), [["068033", "AQ", "precedente"], ["068033", "PE", "precedente"]]);
+    assert.deepEqual(namesOf("SALURN AN DER WEINSTRASSE"), [["021076", "BZ", "lingua"]]);
+    assert.deepEqual(namesOf("SGONICO"), [["032005", "TS", "lingua"]]);
+    assert.deepEqual(namesOf("ZGONIK"), [["032005", "TS", "lingua"]]);
+    assert.deepEqual(namesOf("DUINO AURISINA"), [["032001", "TS", "lingua"]]);
+    assert.deepEqual(namesOf("DEVIN NABRE\x8eINA"), [["032001", "TS", "lingua"]]);
+    assert.deepEqual(namesOf("SOVIZZO"), []); // today's own name
+    assert.deepEqual(namesOf("CORIGLIANO"), []); // a hyphen of one language does not split
+});
+
+test("every name of comuni-nomi.txt leads to a comune of comuni-cap.txt", () => {
+    const codes = new Set(caps.map((r) => r[3]));
+    const kinds = { lingua: 0, precedente: 0, fusione: 0 };
+    for (const [nome, istat, prov, kind] of names) {
+        assert.ok(codes.has(istat), `${nome}: ${istat}`);
+        assert.match(prov, /^[A-Z]{2}$/);
+        kinds[kind] += 1;
+    }
+    assert.deepEqual(kinds, { lingua: 139, precedente: 3379, fusione: 449 });
+    for (let i = 1; i < names.length; ++i) {
+        const order = compareNames(Buffer.from(names[i - 1][0], "latin1"), Buffer.from(names[i][0], "latin1"));
+        assert.ok(order <= 0, `${names[i - 1][0]} before ${names[i][0]}`);
+    }
+});
