@@ -159,16 +159,3 @@ void StreetWords::Read(std::string_view text) {
     }
     finish();
 }
-
-std::string_view StreetWords::Word(std::size_t i) const {
-    return std::string_view(m_text).substr(m_words[i].WordBegin,
-                                           m_words[i].WordEnd - m_words[i].WordBegin);
-}
-
-std::string_view StreetWords::Keys(std::size_t from, std::size_t to) const {
-    if (from >= to) {
-        return {};
-    }
-    return std::string_view(m_keys).substr(m_words[from].KeyBegin,
-                                           m_words[to - 1].KeyEnd - m_words[from].KeyBegin);
-}

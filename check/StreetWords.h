@@ -17,8 +17,18 @@ public:
     void Read(std::string_view text);
 
     std::size_t Count() const { return m_words.size(); }
-    std::string_view Word(std::size_t i) const;
-    std::string_view Keys(std::size_t from, std::size_t to) const;
+    std::string_view Word(std::size_t i) const {
+        return std::string_view(m_text).substr(m_words[i].WordBegin,
+                                               m_words[i].WordEnd - m_words[i].WordBegin);
+    }
+    // The keys of words from up to to, one after another.
+    std::string_view Keys(std::size_t from, std::size_t to) const {
+        if (from >= to) {
+            return {};
+        }
+        return std::string_view(m_keys).substr(m_words[from].KeyBegin,
+                                               m_words[to - 1].KeyEnd - m_words[from].KeyBegin);
+    }
     bool AfterComma(std::size_t i) const { return m_words[i].AfterComma; }
 
 private:

@@ -5,20 +5,46 @@
 // "Sant'Angelo  Lodigiano" and "SANT ANGELO LODIGIANO" give SANTANGELOLODIGIANO, "Forlì" gives
 // FORLI and "N. Civico" gives NCIVICO. Texts are cp1252.
 
+#include "text/Cp1252.h"
+
 #include <array>
 #include <string>
 #include <string_view>
 
+namespace namekey {
+constexpr std::array<unsigned char, 256> MakeTable() {
+    std::array<unsigned char, 256> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const unsigned char u = cp1252::PlainUpperTable[i];
+        const bool kept = (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                          (u >= 0xC0 && u != 0xD7 && u != 0xF7);
+        t[i] = kept ? u : 0;
+    }
+    return t;
+}
+inline constexpr std::array<unsigned char, 256> Table = MakeTable();
+} // namespace namekey
+
 // Each cp1252 byte as it stands in a key: a letter or digit in plain upper case, or 0 for a byte
 // that a key leaves out.
-const std::array<unsigned char, 256>& NameKeyTable();
+inline const std::array<unsigned char, 256>& NameKeyTable() {
+    return namekey::Table;
+}
 
 inline unsigned char NameKeyByte(char c) {
     return NameKeyTable()[static_cast<unsigned char>(c)];
 }
 
 std::string NameKey(std::string_view name);
-void AppendNameKey(std::string& key, std::string_view name);
+
+inline void AppendNameKey(std::string& key, std::string_view name) {
+    const auto& keys = NameKeyTable();
+    for (const char c : name) {
+        if (const unsigned char k = keys[static_cast<unsigned char>(c)]) {
+            key += static_cast<char>(k);
+        }
+    }
+}
 
 // Orders cp1252 names by their plain upper-case letters, then by their exact bytes, so that
 // FORLÌ sorts beside FORLI rather than behind every FORL... name. Negative, zero or positive.

@@ -219,27 +219,53 @@ constexpr std::uint64_t PackedWord(std::string_view word) {
     return packed;
 }
 
-// The short forms an address may start with, each with its designation as a name key reads it.
-struct ShortForms {
-    std::vector<std::uint64_t> Packed;
-    std::vector<std::string> Keys;
-    std::size_t LongestKey = 0;
+constexpr bool IsShortForm(const DesignationSpelling& s) {
+    return s.Text != s.Designation && s.Text.size() <= 6;
+}
+
+// The short forms an address may start with, each with its designation as a name key reads it,
+// sorted by their packed words; made when the program is compiled.
+struct ShortForm {
+    std::uint64_t Packed = 0;
+    char Key[24] = {};
+    std::size_t KeyLength = 0;
 };
 
-const ShortForms& Shorts() {
-    static const ShortForms forms = [] {
-        ShortForms out;
-        for (const DesignationSpelling& s : Spellings) {
-            if (s.Text != s.Designation && s.Text.size() <= 6) {
-                out.Packed.push_back(PackedWord(s.Text));
-                out.Keys.push_back(NameKey(s.Designation));
-                out.LongestKey = std::max(out.LongestKey, out.Keys.back().size());
+constexpr std::size_t ShortFormCount = [] {
+    std::size_t n = 0;
+    for (const DesignationSpelling& s : Spellings) {
+        n += IsShortForm(s) ? 1 : 0;
+    }
+    return n;
+}();
+
+constexpr std::array<ShortForm, ShortFormCount> ShortForms = [] {
+    std::array<ShortForm, ShortFormCount> forms{};
+    std::size_t n = 0;
+    for (const DesignationSpelling& s : Spellings) {
+        if (!IsShortForm(s)) {
+            continue;
+        }
+        ShortForm& f = forms[n++];
+        f.Packed = PackedWord(s.Text);
+        for (const char c : s.Designation) {
+            if (const unsigned char k = namekey::Table[static_cast<unsigned char>(c)]) {
+                f.Key[f.KeyLength++] = static_cast<char>(k);
             }
         }
-        return out;
-    }();
+    }
+    std::sort(forms.begin(), forms.end(),
+              [](const ShortForm& a, const ShortForm& b) { return a.Packed < b.Packed; });
     return forms;
-}
+}();
+
+constexpr std::size_t LongestShortFormKey = [] {
+    std::size_t longest = 0;
+    for (const ShortForm& f : ShortForms) {
+        longest = std::max(longest, f.KeyLength);
+    }
+    return longest;
+}();
 } // namespace
 
 const DesignationSpelling* FindDesignation(std::string_view text, std::size_t* length,
@@ -265,18 +291,18 @@ std::optional<std::string_view> AbbreviatedDesignation(std::string_view word) {
     if (word.empty() || word.size() > 6) {
         return std::nullopt;
     }
-    const ShortForms& forms = Shorts();
     const std::uint64_t packed = PackedWord(word);
-    for (std::size_t i = 0; i < forms.Packed.size(); ++i) {
-        if (forms.Packed[i] == packed) {
-            return std::string_view(forms.Keys[i]);
-        }
+    const auto found =
+        std::lower_bound(ShortForms.begin(), ShortForms.end(), packed,
+                         [](const ShortForm& f, std::uint64_t p) { return f.Packed < p; });
+    if (found == ShortForms.end() || found->Packed != packed) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return std::string_view(found->Key, found->KeyLength);
 }
 
 std::size_t LongestAbbreviatedDesignation() {
-    return Shorts().LongestKey;
+    return LongestShortFormKey;
 }
 
 std::vector<std::string_view> StreetDesignations() {

@@ -3,56 +3,6 @@
 #include "Encoding.h"
 
 namespace {
-std::array<unsigned char, 256> MakeUpperTable() {
-    std::array<unsigned char, 256> t{};
-    for (int i = 0; i < 256; ++i) {
-        t[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
-    }
-    auto map = [&t](int lower, int upper) {
-        t[static_cast<std::size_t>(lower)] = static_cast<unsigned char>(upper);
-    };
-    for (int c = 'a'; c <= 'z'; ++c) {
-        map(c, c - 32);
-    }
-    for (int c = 0xE0; c <= 0xFE; ++c) {
-        if (c != 0xF7) { // division sign
-            map(c, c - 32);
-        }
-    }
-    map(0x9A, 0x8A); // s caron
-    map(0x9C, 0x8C); // oe
-    map(0x9E, 0x8E); // z caron
-    map(0xFF, 0x9F); // y diaeresis
-    return t;
-}
-
-std::array<unsigned char, 256> MakePlainUpperTable() {
-    std::array<unsigned char, 256> t{};
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        t[i] = FoldCp1252(static_cast<char>(i));
-    }
-    const auto plain = [&t](std::string_view accented, char letter) {
-        for (const char c : accented) {
-            t[static_cast<unsigned char>(c)] = static_cast<unsigned char>(letter);
-        }
-    };
-    plain("\xC0\xC1\xC2\xC3\xC4\xC5", 'A');
-    plain("\xC7", 'C');
-    plain("\xC8\xC9\xCA\xCB", 'E');
-    plain("\xCC\xCD\xCE\xCF", 'I');
-    plain("\xD1", 'N');
-    plain("\xD2\xD3\xD4\xD5\xD6\xD8", 'O');
-    plain("\xD9\xDA\xDB\xDC", 'U');
-    plain("\xDD\x9F", 'Y');
-    plain("\x8A", 'S');
-    plain("\x8E", 'Z');
-    // Small letters take what their capital now maps to.
-    for (unsigned char& c : t) {
-        c = t[c];
-    }
-    return t;
-}
-
 // Plain letters of U+0100-U+017F (Latin Extended-A), in code point order.
 constexpr std::string_view LatinExtendedA = "AaAaAaCcCcCcCcDd"
                                             "DdEeEeEeEeEeGgGg"
@@ -221,11 +171,6 @@ std::optional<unsigned char> Cp1252Byte(char32_t codePoint) {
     return std::nullopt;
 }
 
-const std::array<unsigned char, 256>& Cp1252UpperTable() {
-    static const std::array<unsigned char, 256> table = MakeUpperTable();
-    return table;
-}
-
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
@@ -236,11 +181,6 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
         }
     }
     return true;
-}
-
-unsigned char PlainUpperCp1252(unsigned char c) {
-    static const std::array<unsigned char, 256> table = MakePlainUpperTable();
-    return table[c];
 }
 
 std::string Cp1252ToUtf8(std::string_view cp1252) {

@@ -26,9 +26,60 @@ constexpr char16_t Cp1252CodePoint(unsigned char byte) {
 // The cp1252 byte of a code point, when cp1252 has one.
 std::optional<unsigned char> Cp1252Byte(char32_t codePoint);
 
+namespace cp1252 {
+constexpr std::array<unsigned char, 256> MakeUpperTable() {
+    std::array<unsigned char, 256> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        t[i] = static_cast<unsigned char>(i);
+    }
+    for (std::size_t c = 'a'; c <= 'z'; ++c) {
+        t[c] = static_cast<unsigned char>(c - 32);
+    }
+    for (std::size_t c = 0xE0; c <= 0xFE; ++c) {
+        if (c != 0xF7) { // division sign
+            t[c] = static_cast<unsigned char>(c - 32);
+        }
+    }
+    t[0x9A] = 0x8A; // s caron
+    t[0x9C] = 0x8C; // oe
+    t[0x9E] = 0x8E; // z caron
+    t[0xFF] = 0x9F; // y diaeresis
+    return t;
+}
+
+constexpr std::array<unsigned char, 256> MakePlainUpperTable() {
+    std::array<unsigned char, 256> t = MakeUpperTable();
+    const auto plain = [&t](std::string_view accented, unsigned char letter) {
+        for (const char c : accented) {
+            t[static_cast<unsigned char>(c)] = letter;
+        }
+    };
+    plain("\xC0\xC1\xC2\xC3\xC4\xC5", 'A');
+    plain("\xC7", 'C');
+    plain("\xC8\xC9\xCA\xCB", 'E');
+    plain("\xCC\xCD\xCE\xCF", 'I');
+    plain("\xD1", 'N');
+    plain("\xD2\xD3\xD4\xD5\xD6\xD8", 'O');
+    plain("\xD9\xDA\xDB\xDC", 'U');
+    plain("\xDD\x9F", 'Y');
+    plain("\x8A", 'S');
+    plain("\x8E", 'Z');
+    // Small letters take what their capital now maps to.
+    for (unsigned char& c : t) {
+        c = t[c];
+    }
+    return t;
+}
+
+inline constexpr std::array<unsigned char, 256> UpperTable = MakeUpperTable();
+inline constexpr std::array<unsigned char, 256> PlainUpperTable = MakePlainUpperTable();
+} // namespace cp1252
+
 // cp1252 letters folded to their upper case; every other byte maps to itself. Accented letters
 // fold to their accented capital, never to the plain letter.
-const std::array<unsigned char, 256>& Cp1252UpperTable();
+inline const std::array<unsigned char, 256>& Cp1252UpperTable() {
+    return cp1252::UpperTable;
+}
 
 inline unsigned char FoldCp1252(char c) {
     return Cp1252UpperTable()[static_cast<unsigned char>(c)];
@@ -38,7 +89,9 @@ inline unsigned char FoldCp1252(char c) {
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 // A cp1252 byte in upper case with its accent removed ("è" and "È" give "E").
-unsigned char PlainUpperCp1252(unsigned char c);
+inline unsigned char PlainUpperCp1252(unsigned char c) {
+    return cp1252::PlainUpperTable[c];
+}
 
 // cp1252 text as UTF-8, for a terminal or a file in UTF-8.
 std::string Cp1252ToUtf8(std::string_view cp1252);
