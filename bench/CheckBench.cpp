@@ -43,8 +43,9 @@ File Open(const fs::path& path, const char* mode) {
     return file;
 }
 
-// About 8,000 comuni of made-up names, a few with accents, apostrophes or homonyms, and Roma.
-std::string MakeLocalita() {
+// The table of every comune's CAPs: about 8,000 comuni of made-up names, a few with accents,
+// apostrophes or homonyms, one CAP each, and Roma with its 82.
+std::string MakeComuniCaps() {
     constexpr std::array<std::string_view, 12> Starts = {
         "", "", "", "", "", "SAN ", "SANT'", "CASTEL ", "MONTE", "BORGO ", "VILLA ", "ROCCA "};
     constexpr std::array<std::string_view, 24> Syllables = {
@@ -68,11 +69,19 @@ std::string MakeLocalita() {
         std::snprintf(cap, sizeof cap, "%05u", static_cast<unsigned>(r.Below(98'000) + 1'000));
         rows[name + "\t" + std::string(Provinces[r.Below(Provinces.size())])] = cap;
     }
-    rows["ROMA\tRM"] = "00100";
+    std::string roma;
+    for (unsigned zone = 118; zone <= 199; ++zone) {
+        roma += (roma.empty() ? "00" : " 00") + std::to_string(zone);
+    }
+    rows["ROMA\tRM"] = roma;
     std::string table;
+    unsigned code = 1;
     for (const auto& [key, cap] : rows) {
         const std::size_t tab = key.find('\t');
-        table += key.substr(0, tab) + "\t" + cap + "\t" + key.substr(tab + 1) + "\t\r\n";
+        char istat[8];
+        std::snprintf(istat, sizeof istat, "%06u", code++);
+        table +=
+            key.substr(0, tab) + "\t" + cap + "\t" + key.substr(tab + 1) + "\t" + istat + "\r\n";
     }
     return table;
 }
@@ -213,14 +222,14 @@ std::string ListPath(const fs::path& programDir, std::size_t rows) {
 }
 } // namespace
 
-void WriteAddressList(const std::string& path, std::size_t rows, const std::string& localita,
+void WriteAddressList(const std::string& path, std::size_t rows, const std::string& comuniCaps,
                       const std::string& streets) {
     struct Comune {
         std::string Name, Cap, Prov;
     };
     std::vector<Comune> comuni;
     RowStore store;
-    store.LoadFromBytes(localita);
+    store.LoadFromBytes(comuniCaps);
     for (std::size_t i = 0; i < store.Count(); ++i) {
         const RowFieldViews f = SplitRowView(store.Row(i));
         if (f.Place != "ROMA") {
@@ -284,12 +293,12 @@ void WriteAddressList(const std::string& path, std::size_t rows, const std::stri
 CheckBenchmarks::CheckBenchmarks(const fs::path& dir, std::size_t rows)
     : m_programDir(dir / "check-program"), m_rows(rows), m_smallRows(std::min(rows, SmallRows)) {
     fs::create_directories(m_programDir);
-    const std::string localita = MakeLocalita();
+    const std::string comuniCaps = MakeComuniCaps();
     const std::string roma = MakeRomaStreets();
-    WriteBenchFile((m_programDir / "localita.txt").string(), localita);
+    WriteBenchFile((m_programDir / std::string(ComuniCapTable)).string(), comuniCaps);
     WriteBenchFile((m_programDir / "roma.txt").string(), roma);
     for (const std::size_t n : {m_smallRows, m_rows}) {
-        WriteAddressList(ListPath(m_programDir, n), n, localita, roma);
+        WriteAddressList(ListPath(m_programDir, n), n, comuniCaps, roma);
     }
 }
 

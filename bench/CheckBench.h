@@ -29,5 +29,5 @@ private:
 // Writes a list of addresses: comuni of the locality table with one CAP, and streets of the
 // street table given as Roma's, with house numbers inside their runs; CAPs right, missing or
 // wrong. The same arguments always give the same bytes.
-void WriteAddressList(const std::string& path, std::size_t rows, const std::string& localita,
+void WriteAddressList(const std::string& path, std::size_t rows, const std::string& comuniCaps,
                       const std::string& streets);

@@ -7,9 +7,14 @@
 #include <array>
 
 namespace {
-constexpr std::array<std::string_view, OutcomeCount> OutcomeTexts = {
-    "ok",     "completato", "diverso", "via richiesta", "via non trovata", "comune sconosciuto",
-    "ambiguo"};
+constexpr std::array<std::string_view, OutcomeCount> OutcomeTexts = {"ok",
+                                                                     "completato",
+                                                                     "diverso",
+                                                                     "cap del comune",
+                                                                     "via richiesta",
+                                                                     "via non trovata",
+                                                                     "comune sconosciuto",
+                                                                     "ambiguo"};
 
 // A CAP as written in a list, for comparing: blanks trimmed, and the leading zeros that a
 // spreadsheet drops from "00184" put back.
@@ -23,12 +28,14 @@ std::string NormalCap(std::string_view cap) {
     return text;
 }
 
-std::string ReadLocality(const TableSource& tables) {
-    std::optional<std::string> bytes = tables("localita.txt");
-    if (!bytes) {
-        throw CheckError("no locality table localita.txt beside the program");
+ComuneIndex ReadComuni(const TableSource& tables) {
+    const std::optional<std::string> caps = tables(ComuniCapTable);
+    if (!caps) {
+        throw CheckError("no table " + std::string(ComuniCapTable) + " beside the program");
     }
-    return std::move(*bytes);
+    // Without the other names, comuni are still found by today's official names.
+    const std::optional<std::string> names = tables(ComuniNamesTable);
+    return ComuneIndex(*caps, names.value_or(std::string()));
 }
 } // namespace
 
@@ -37,7 +44,7 @@ std::string_view OutcomeText(Outcome outcome) {
 }
 
 AddressChecker::AddressChecker(TableSource tables)
-    : m_tables(std::move(tables)), m_comuni(ReadLocality(m_tables)),
+    : m_tables(std::move(tables)), m_comuni(ReadComuni(m_tables)),
       m_cities(m_comuni.CityFiles().size()) {
 }
 
@@ -75,64 +82,62 @@ CheckResult AddressChecker::Check(const Address& address) {
             }
         }
     }
-    m_key.clear();
-    AppendNameKey(m_key, comuneText);
-    const std::span<const std::uint32_t> same = m_comuni.Find(m_key);
+    m_prov.clear();
+    AppendNameKey(m_prov, province);
+    m_given = NormalCap(address.Cap);
+    const std::string_view given = m_given;
     CheckResult result;
-    if (same.empty()) {
-        result.Result = Outcome::UnknownComune;
+    const ComuneIndex::Choice choice = m_comuni.Choose(comuneText, m_prov, given, m_key);
+    if (choice.Found == nullptr) {
+        result.Result = choice.Ambiguous ? Outcome::Ambiguous : Outcome::UnknownComune;
         return result;
     }
-    const ComuneIndex::Comune* comune = nullptr;
-    if (same.size() == 1) {
-        comune = &m_comuni.At(same[0]);
-    } else {
-        m_prov.clear();
-        AppendNameKey(m_prov, province);
-        for (const std::uint32_t c : same) {
-            if (!m_prov.empty() && m_comuni.ProvOf(m_comuni.At(c)) == m_prov) {
-                comune = &m_comuni.At(c);
+    const ComuneIndex::Comune& comune = *choice.Found;
+    result.Prov = m_comuni.ProvOf(comune);
+
+    // The CAP the address has, when a street table or a single CAP tells it.
+    std::string_view cap;
+    bool streetNotFound = false;
+    if (comune.City >= 0) {
+        CityStreets& city = Streets(comune.City);
+        if (!city.Empty() && !TrimBlanks(address.Street).empty()) {
+            switch (city.Place(address.Street, address.Number, m_kinds, m_words, m_cuts, cap)) {
+            case CityStreets::Placement::NotFound:
+                streetNotFound = true;
+                break;
+            case CityStreets::Placement::Ambiguous:
+                // Several streets fit: a row's own CAP is still judged against the comune's.
+                if (given.empty()) {
+                    result.Result = Outcome::Ambiguous;
+                    return result;
+                }
+                break;
+            case CityStreets::Placement::NotPlaced:
+            case CityStreets::Placement::Placed:
+                break;
             }
         }
-        if (comune == nullptr) {
-            result.Result = Outcome::Ambiguous;
-            return result;
-        }
+    } else if (comune.CapCount == 1) {
+        cap = m_comuni.CapOf(comune);
     }
-    result.Prov = m_comuni.ProvOf(*comune);
-
-    std::string_view cap;
-    if (comune->City >= 0) {
-        // A city of the catalogue: its generic code, unless its streets place the address.
-        result.Cap = m_comuni.CapOf(*comune);
-        CityStreets& city = Streets(comune->City);
-        if (city.Empty() || TrimBlanks(address.Street).empty()) {
-            result.Result = Outcome::StreetNeeded;
-            return result;
-        }
-        switch (city.Place(address.Street, address.Number, m_kinds, m_words, m_cuts, cap)) {
-        case CityStreets::Placement::NotFound:
-            result.Result = Outcome::StreetNotFound;
-            return result;
-        case CityStreets::Placement::NotPlaced:
-            result.Result = Outcome::StreetNeeded;
-            return result;
-        case CityStreets::Placement::Placed:
-            break;
-        }
-    } else if (comune->CapCount == 1) {
-        cap = m_comuni.CapOf(*comune);
-    } else {
-        result.Result = Outcome::StreetNeeded;
+    if (!cap.empty()) {
+        result.Cap = cap;
+        result.Result = given.empty()  ? Outcome::Completed
+                        : given == cap ? Outcome::Ok
+                                       : Outcome::Different;
         return result;
     }
-    result.Cap = cap;
-    const std::string given = NormalCap(address.Cap);
-    if (given.empty()) {
-        result.Result = Outcome::Completed;
-    } else if (given == cap) {
-        result.Result = Outcome::Ok;
+    // A comune of several CAPs whose street does not tell which: the row's CAP is judged against
+    // all of the comune's; without one, or with only a city's generic code, the street is needed.
+    const std::string_view generic = comune.City >= 0 ? m_comuni.CapOf(comune) : std::string_view();
+    if (given.empty() || given == generic) {
+        result.Cap = generic;
+        result.Result = streetNotFound ? Outcome::StreetNotFound : Outcome::StreetNeeded;
+    } else if (m_comuni.HasCap(comune, given)) {
+        result.Cap = given;
+        result.Result = Outcome::ComuneCap;
     } else {
+        result.Cap = generic;
         result.Result = Outcome::Different;
     }
     return result;

@@ -1,8 +1,9 @@
 #pragma once
 
-// Fills in and verifies the CAP of one address from ZIPLO's tables. The comune is looked up in
-// the locality table by its name key (ComuneIndex); a comune whose catalogue city has a street
-// table is placed street by street (CityStreets). Texts are cp1252 throughout.
+// Fills in and verifies the CAP of one address from ZIPLO's tables. The comune is found by any of
+// its names (ComuneIndex); a comune whose catalogue city has a street table is placed street by
+// street (CityStreets); else a comune of one CAP gives it, and a comune of several judges the
+// row's CAP against all of them. Texts are cp1252 throughout.
 
 #include "CityStreets.h"
 #include "ComuneIndex.h"
@@ -20,16 +21,17 @@
 enum class Outcome {
     Ok,             // the row's CAP is right
     Completed,      // the row had no CAP and ZIPLO filled it
-    Different,      // the row's CAP differs from ZIPLO's
-    StreetNeeded,   // a comune with several CAPs and no street, or a street not placed
-    StreetNotFound, // a city with a street table, but the street is not in it
+    Different,      // the row's CAP differs from ZIPLO's, or is none of its comune's
+    ComuneCap,      // the row's CAP is one of its comune's, and no street table tells which
+    StreetNeeded,   // no CAP, or a city's generic one, where the street is needed to find it
+    StreetNotFound, // the same, in a city with a street table that lacks the street
     UnknownComune,  // no such comune
-    Ambiguous,      // several comuni of that name and no province to choose between them
+    Ambiguous,      // several comuni, or streets, fit and nothing chooses between them
 };
-inline constexpr std::size_t OutcomeCount = 7;
+inline constexpr std::size_t OutcomeCount = 8;
 
-// "ok", "completato", "diverso", "via richiesta", "via non trovata", "comune sconosciuto",
-// "ambiguo".
+// "ok", "completato", "diverso", "cap del comune", "via richiesta", "via non trovata",
+// "comune sconosciuto", "ambiguo".
 std::string_view OutcomeText(Outcome outcome);
 
 struct Address {
@@ -51,14 +53,19 @@ public:
     explicit CheckError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// A table's bytes by its catalogue file name ("localita.txt", "roma.txt"), or nothing when
-// there is no such table.
+// The tables the checker reads beside the city street tables: every CAP of each comune, and
+// the comuni's other names.
+inline constexpr std::string_view ComuniCapTable = "comuni-cap.txt";
+inline constexpr std::string_view ComuniNamesTable = "comuni-nomi.txt";
+
+// A table's bytes by its file name ("comuni-cap.txt", "roma.txt"), or nothing when there is no
+// such table.
 using TableSource = std::function<std::optional<std::string>(std::string_view fileName)>;
 
 class AddressChecker {
 public:
-    // Loads the locality table ("localita.txt") at once; throws CheckError without it. City
-    // street tables are asked for when a row first needs one.
+    // Loads the comuni's tables at once; throws CheckError without comuni-cap.txt. City street
+    // tables are asked for when a row first needs one.
     explicit AddressChecker(TableSource tables);
     ~AddressChecker();
     AddressChecker(const AddressChecker&) = delete;
@@ -80,6 +87,7 @@ private:
     // Scratch, kept between rows so that a row allocates nothing.
     std::string m_key;
     std::string m_prov;
+    std::string m_given;
     StreetWords m_words;
     std::vector<std::size_t> m_cuts;
 };

@@ -7,10 +7,12 @@
 #include "tables/ProgramDir.h"
 #include "text/Csv.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
@@ -18,11 +20,23 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr std::string_view Usage =
-    "usage: ziplo-check IN.csv [OUT.csv]\n"
-    "  IN.csv   a list of addresses with a header row: a comune column (comune, citt\xC3\xA0,"
-    " localit\xC3\xA0) and, where there are, provincia, cap, indirizzo (or via) and civico\n"
+    "usage: ziplo-check IN.csv|- [OUT.csv|-]\n"
+    "Fills in and checks the CAPs of a list of addresses with ZIPLO's tables.\n"
+    "  IN.csv   a list with a header row: a comune column (comune, citt\xC3\xA0, localit\xC3\xA0) "
+    "and,"
+    " where there are, provincia, cap, indirizzo (or via) and civico; - for standard input\n"
     "  OUT.csv  where the list goes with the columns \"CAP ZIPLO\", \"Prov. ZIPLO\" and \"Esito\""
-    " added (default: IN-checked.csv beside IN)\n";
+    " added; - for standard output; by default IN-checked.csv beside IN, or standard output when"
+    " IN is not a regular file\n"
+    "  --help     this text\n"
+    "  --version  the version\n"
+    "Outcomes: ok, completato, diverso, cap del comune, via richiesta, via non trovata, comune"
+    " sconosciuto, ambiguo (see the manual page). The count of each goes to standard error.\n";
+
+void Print(std::FILE* out, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fflush(out);
+}
 
 class InputFile {
 public:
@@ -62,49 +76,72 @@ TableSource FoundTables() {
 }
 
 int RunZiploCheck(const std::vector<std::string>& args, const TableSource& tables,
-                  std::ostream& err) {
+                  const CheckStreams& streams) {
+    std::ostream& err = *streams.Err;
+    std::vector<std::string> positional;
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
-            err << Usage;
+            Print(streams.Out, Usage);
+            return 0;
+        }
+        if (arg == "--version") {
+            Print(streams.Out, "ziplo-check (ZIPLO) " ZIPLO_VERSION "\n");
             return 0;
         }
         if (arg.size() > 1 && arg.front() == '-') {
             err << "ziplo-check: unknown option " << arg << "\n" << Usage;
             return 2;
         }
+        positional.push_back(arg);
     }
-    if (args.empty() || args.size() > 2 || args[0].empty() ||
-        (args.size() == 2 && args[1].empty())) {
+    if (positional.empty() || positional.size() > 2 ||
+        std::any_of(positional.begin(), positional.end(),
+                    [](const std::string& a) { return a.empty(); })) {
         err << Usage;
         return 2;
     }
+    // "-" is standard input; an input that is no regular file (a pipe, a device) gets no output
+    // made beside it.
+    const bool fromStdin = positional[0] == "-";
     std::error_code ec;
-    const fs::path in = fs::absolute(args[0], ec);
+    const fs::path in = fromStdin ? fs::path() : fs::absolute(positional[0], ec);
+    const bool regularInput = !fromStdin && (fs::is_regular_file(in, ec) || !fs::exists(in, ec));
     fs::path out;
-    if (args.size() == 2) {
-        out = fs::absolute(args[1], ec);
-    } else {
+    bool toStdout = false;
+    if (positional.size() == 2) {
+        toStdout = positional[1] == "-";
+        out = toStdout ? fs::path() : fs::absolute(positional[1], ec);
+    } else if (regularInput) {
         out = in.parent_path() / (in.stem().string() + "-checked" + in.extension().string());
+    } else {
+        toStdout = true;
     }
-    if (in.lexically_normal() == out.lexically_normal() || fs::equivalent(in, out, ec)) {
+    const std::string inName = fromStdin ? std::string("standard input") : in.string();
+    const std::string outName = toStdout ? std::string("standard output") : out.string();
+    if (!fromStdin && !toStdout &&
+        (in.lexically_normal() == out.lexically_normal() || fs::equivalent(in, out, ec))) {
         err << "ziplo-check: " << out.string()
             << " is the input itself; the input is never overwritten, give another output\n";
         return 2;
     }
     try {
-        if (fs::is_directory(out, ec)) {
+        if (!toStdout && fs::is_directory(out, ec)) {
             throw CheckError("cannot write " + out.string() + ": it is a directory");
         }
-        const InputFile input(in);
+        std::optional<InputFile> input;
+        if (!fromStdin) {
+            input.emplace(in);
+        }
         AddressChecker checker(tables);
-        AtomicFile output = [&] {
+        std::optional<AtomicFile> output;
+        if (!toStdout) {
             try {
-                return AtomicFile(out.string());
+                output.emplace(out.string());
             } catch (const FileError& e) {
                 throw CheckError(e.what());
             }
-        }();
-        const std::uintmax_t size = fs::file_size(in, ec);
+        }
+        const std::uintmax_t size = fromStdin ? 0 : fs::file_size(in, ec);
         const auto progress = [&](std::size_t rows, std::uint64_t bytes) {
             err << "ziplo-check: " << rows << " rows checked";
             if (size > 0 && size != static_cast<std::uintmax_t>(-1)) {
@@ -112,32 +149,43 @@ int RunZiploCheck(const std::vector<std::string>& args, const TableSource& table
             }
             err << "\n" << std::flush;
         };
+        const auto write = [&](std::string_view bytes) {
+            if (output) {
+                output->Write(bytes);
+            } else if (std::fwrite(bytes.data(), 1, bytes.size(), streams.Out) != bytes.size()) {
+                throw CheckError("cannot write to standard output: " +
+                                 std::string(std::strerror(errno)));
+            }
+        };
         CheckSummary summary;
         try {
-            summary = CheckCsv(
-                input.File(), [&](std::string_view bytes) { output.Write(bytes); }, checker,
-                progress);
-            output.Commit();
+            summary = CheckCsv(fromStdin ? streams.In : input->File(), write, checker, progress);
+            if (output) {
+                output->Commit();
+            } else if (std::fflush(streams.Out) != 0) {
+                throw CheckError("cannot write to standard output: " +
+                                 std::string(std::strerror(errno)));
+            }
         } catch (const CsvError& e) {
-            throw CheckError(in.string() + ": " + e.what());
+            throw CheckError(inName + ": " + e.what());
         } catch (const FileError& e) {
             throw CheckError(e.what());
         } catch (const CheckError& e) {
-            throw CheckError(in.string() + ": " + e.what());
+            throw CheckError(inName + ": " + e.what());
         }
 
         std::string used;
         for (const std::string& c : summary.ColumnsUsed) {
             used += "; " + c;
         }
-        err << "ziplo-check: read " << in.string() << " (separator \"" << summary.Separator << "\""
+        err << "ziplo-check: read " << inName << " (separator \"" << summary.Separator << "\""
             << used << ")\n"
             << "rows read: " << summary.Rows << "\n";
         for (std::size_t i = 0; i < OutcomeCount; ++i) {
             err << "  " << OutcomeText(static_cast<Outcome>(i)) << ": " << summary.Counts[i]
                 << "\n";
         }
-        err << "written: " << out.string() << "\n";
+        err << "written: " << outName << "\n";
         return 0;
     } catch (const CheckError& e) {
         err << "ziplo-check: " << e.what() << "\n";

@@ -4,6 +4,7 @@
 
 #include "AddressCheck.h"
 
+#include <cstdio>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -12,7 +13,14 @@
 // beside the program (tables/Locations.h). Throws CheckError for one that cannot be read.
 TableSource FoundTables();
 
-// ziplo-check IN.csv [OUT.csv]. Returns the exit code: 0 done, 1 the check failed, 2 wrong
-// arguments. Messages and the summary go to err.
+// The program's streams: the list may come from standard input and go to standard output ("-").
+struct CheckStreams {
+    std::FILE* In = nullptr;
+    std::FILE* Out = nullptr;
+    std::ostream* Err = nullptr; // messages and the summary
+};
+
+// ziplo-check IN.csv|- [OUT.csv|-], --help, --version. Returns the exit code: 0 done, 1 the
+// check failed, 2 wrong arguments.
 int RunZiploCheck(const std::vector<std::string>& args, const TableSource& tables,
-                  std::ostream& err);
+                  const CheckStreams& streams);

@@ -24,6 +24,8 @@ void CityStreets::Load(std::vector<std::string> tables, StreetKinds& kinds) {
     StreetWords words;
     StreetWords kindWords;
     ViewKeyMap<std::uint32_t> capNumbers;
+    ViewKeyMap<std::uint32_t> streetNumbers;
+    std::string streetKey;
     for (std::string& bytes : tables) {
         auto store = std::make_unique<RowStore>();
         store->LoadFromBytes(bytes);
@@ -57,9 +59,19 @@ void CityStreets::Load(std::vector<std::string> tables, StreetKinds& kinds) {
                         .first;
                 m_caps.emplace_back(cap);
             }
+            // A street: the rows of one name and kind, the article of its name included.
+            streetKey.assign(words.Keys(0, words.Count()));
+            streetKey.append(1, '\0').append(std::to_string(kind));
+            auto streetNumber = streetNumbers.find(streetKey);
+            if (streetNumber == streetNumbers.end()) {
+                const auto number = static_cast<std::uint32_t>(streetNumbers.size());
+                streetNumber = streetNumbers.emplace(streetKey, number).first;
+            }
             Row& added = m_rows.emplace_back();
             added.Cap = capNumber->second;
+            added.Street = streetNumber->second;
             added.Kind = kind;
+            added.Article = kindLength < kindWords.Count();
             const HouseNumberRuns runs = ParseHouseNumberRuns(f.Extra);
             if (!runs.Empty()) {
                 added.Runs = static_cast<std::uint32_t>(m_runList.size() + 1);
@@ -95,29 +107,16 @@ void CityStreets::MakeTails() {
     m_tailsMade = true;
 }
 
-bool CityStreets::Decide(std::span<const std::uint32_t> rows, std::uint16_t kind,
-                         std::optional<int> number, std::string_view& cap) const {
-    // The rows of the name that can be the street asked for: of its kind, or of none.
+std::optional<std::uint32_t> CityStreets::DecideStreet(std::span<const std::uint32_t> rows,
+                                                       std::optional<int> number) const {
     constexpr std::uint32_t None = ~std::uint32_t{0};
-    std::uint32_t first = None;
-    bool several = false;
-    for (const std::uint32_t r : rows) {
-        const Row row = m_rows[r];
-        if (kind == 0 || row.Kind == 0 || row.Kind == kind) {
-            several = several || (first != None && row.Cap != first);
-            first = first == None ? row.Cap : first;
-        }
-    }
-    if (first == None) {
-        return false;
-    }
-    cap = {};
-    if (!several) {
-        cap = m_caps[first];
-        return true;
+    const std::uint32_t first = m_rows[rows[0]].Cap;
+    if (std::all_of(rows.begin(), rows.end(),
+                    [&](std::uint32_t r) { return m_rows[r].Cap == first; })) {
+        return first;
     }
     if (!number) {
-        return true; // found, but not placed
+        return std::nullopt; // found, but not placed
     }
     // The rows whose runs hold the number; failing that, a row whose list of runs was cut
     // short before it.
@@ -129,9 +128,6 @@ bool CityStreets::Decide(std::span<const std::uint32_t> rows, std::uint16_t kind
     bool severalBeyond = false;
     for (const std::uint32_t r : rows) {
         const Row row = m_rows[r];
-        if (!(kind == 0 || row.Kind == 0 || row.Kind == kind)) {
-            continue;
-        }
         if (row.Runs == 0) {
             continue; // no runs: neither holds the number nor was cut short before it
         }
@@ -151,14 +147,99 @@ bool CityStreets::Decide(std::span<const std::uint32_t> rows, std::uint16_t kind
         }
     }
     if (within != None) {
-        if (!severalWithin) {
-            cap = m_caps[within];
+        return severalWithin ? std::nullopt : std::optional<std::uint32_t>(within);
+    }
+    if (beyond != None && !severalBeyond) {
+        return beyond;
+    }
+    return std::nullopt;
+}
+
+bool CityStreets::HasInitials(std::uint32_t row, std::string_view initials) const {
+    // The row's first names are the words before the ones the address matched: their first
+    // letters, one for each initial.
+    StreetWords words;
+    words.Read(m_names[row]);
+    if (words.Count() <= initials.size()) {
+        return words.Count() == 1; // a table that writes the surname alone omits them
+    }
+    for (std::size_t i = 0; i < initials.size(); ++i) {
+        if (words.Keys(i, i + 1).front() != initials[i]) {
+            return false;
         }
-    } else if (beyond != None && !severalBeyond) {
-        cap = m_caps[beyond];
     }
     return true;
 }
+
+CityStreets::Found CityStreets::Resolve(std::span<const std::uint32_t> rows, std::uint16_t kind,
+                                        std::optional<int> number, std::string_view initials,
+                                        std::string_view& cap) {
+    // The rows that can be the street asked for: of its kind, or of none.
+    m_fit.clear();
+    m_streets.clear();
+    for (const std::uint32_t r : rows) {
+        const Row row = m_rows[r];
+        if ((kind == 0 || row.Kind == 0 || row.Kind == kind) &&
+            (initials.empty() || HasInitials(r, initials))) {
+            m_fit.push_back(r);
+            if (std::find(m_streets.begin(), m_streets.end(), row.Street) == m_streets.end()) {
+                m_streets.push_back(row.Street);
+            }
+        }
+    }
+    if (m_fit.empty()) {
+        return Found::Nothing;
+    }
+    // Each street found decides for itself; streets that fit equally place the address only
+    // where they agree.
+    std::optional<std::uint32_t> placed;
+    if (m_streets.size() == 1) {
+        placed = DecideStreet(m_fit, number);
+    } else {
+        std::vector<std::uint32_t> own;
+        for (const std::uint32_t street : m_streets) {
+            own.clear();
+            for (const std::uint32_t r : m_fit) {
+                if (m_rows[r].Street == street) {
+                    own.push_back(r);
+                }
+            }
+            const std::optional<std::uint32_t> decision = DecideStreet(own, number);
+            if (!decision || (placed && *decision != *placed)) {
+                placed.reset();
+                break;
+            }
+            placed = decision;
+        }
+    }
+    if (placed) {
+        cap = m_caps[*placed];
+        return Found::Placed;
+    }
+    cap = {};
+    return m_streets.size() > 1 ? Found::Ambiguous : Found::NotPlaced;
+}
+
+namespace {
+// Initials of a first name, "G." or "G.D.": letters each followed by a dot.
+bool IsInitials(std::string_view word) {
+    if (word.size() < 2 || word.size() % 2 != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); i += 2) {
+        if (!(word[i] >= 'A' && word[i] <= 'Z') || word[i + 1] != '.') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A word that begins a house number: its digits, or a number mark and its digits ("N.82").
+bool StartsNumber(std::string_view word) {
+    return IsDigit(word.front()) ||
+           ((word.front() == 'N' || word.front() == 'C') && LeadingHouseNumber(word).has_value());
+}
+} // namespace
 
 CityStreets::Placement CityStreets::Place(std::string_view street, std::string_view number,
                                           const StreetKinds& kinds, StreetWords& words,
@@ -174,12 +255,12 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
         ++nameStart;
     }
     // Where the name may end and the house number begin: at a comma, at a word that starts
-    // with a digit or at a number mark followed by one, the latest first; the whole text is
-    // tried second, so that "Galleria 2 Agosto 1980" keeps its year.
+    // a house number ("12", "N.82") or at a number mark followed by one, the latest first; the
+    // whole text is tried second, so that "Galleria 2 Agosto 1980" keeps its year.
     cuts.clear();
     for (std::size_t i = count - 1; i > nameStart; --i) {
         const std::string_view word = words.Word(i);
-        const bool digit = IsDigit(word.front());
+        const bool digit = StartsNumber(word);
         const bool mark = i + 1 < count && IsNumberMark(word) && IsDigit(words.Word(i + 1).front());
         const bool afterMark = i - 1 > nameStart && IsNumberMark(words.Word(i - 1));
         if ((words.AfterComma(i) || digit || mark) && !(digit && afterMark)) {
@@ -188,10 +269,18 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
     }
     cuts.insert(cuts.begin() + (cuts.empty() ? 0 : 1), count);
     const std::optional<int> ownNumber = LeadingHouseNumber(number);
-    for (const KeyIndex* index : {&m_byName, &m_byTail}) {
-        if (index == &m_byTail && !m_tailsMade) {
-            MakeTails();
-        }
+    if (!m_tailsMade) {
+        MakeTails();
+    }
+    const auto answer = [&](Found found) {
+        return found == Found::Placed      ? Placement::Placed
+               : found == Found::Ambiguous ? Placement::Ambiguous
+                                           : Placement::NotPlaced;
+    };
+    // The name as the table writes it, where the table may have first names more: a street
+    // found so, and any other whose name ends so, fit equally. Then only the ones whose name
+    // ends so.
+    for (const bool exact : {true, false}) {
         for (const std::size_t cut : cuts) {
             const std::optional<int> n = ownNumber ? ownNumber : NumberAt(words, cut);
             // The name after the kind; or the whole, for a row written without a kind.
@@ -199,11 +288,66 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
                 if (!withKind && kindLength == 0) {
                     break;
                 }
-                const std::span<const std::uint32_t> rows =
-                    index->Find(withKind ? words.Keys(nameStart, cut) : words.Keys(0, cut));
-                if (!rows.empty() && Decide(rows, withKind ? kind : std::uint16_t{0}, n, cap)) {
-                    return cap.empty() ? Placement::NotPlaced : Placement::Placed;
+                const std::string_view key =
+                    withKind ? words.Keys(nameStart, cut) : words.Keys(0, cut);
+                const std::span<const std::uint32_t> named = m_byName.Find(key);
+                if (exact && named.empty()) {
+                    continue;
                 }
+                m_candidates.assign(named.begin(), named.end());
+                // A street named as the address writes it, article and all, fits best ("Piazza
+                // Maggiore" is not Piazza di Porta Maggiore). One whose article the address left
+                // out ("Via Dozza" for Via della Dozza) fits no better than a longer name ending
+                // so (Via Giuseppe Dozza).
+                const bool article = withKind && nameStart > kindLength;
+                if (!std::any_of(named.begin(), named.end(),
+                                 [&](std::uint32_t r) { return m_rows[r].Article == article; })) {
+                    const std::span<const std::uint32_t> tails = m_byTail.Find(key);
+                    m_candidates.insert(m_candidates.end(), tails.begin(), tails.end());
+                }
+                const Found found =
+                    Resolve(m_candidates, withKind ? kind : std::uint16_t{0}, n, {}, cap);
+                if (found != Found::Nothing) {
+                    return answer(found);
+                }
+            }
+        }
+    }
+    // Initials or first names the table has not: the surname alone, where one street fits.
+    for (const std::size_t cut : cuts) {
+        const std::optional<int> n = ownNumber ? ownNumber : NumberAt(words, cut);
+        std::string initials;
+        std::size_t from = nameStart;
+        while (from + 1 < cut && IsInitials(words.Word(from))) {
+            for (const char c : words.Word(from)) {
+                initials += c != '.' ? c : '\0';
+            }
+            ++from;
+        }
+        initials.erase(std::remove(initials.begin(), initials.end(), '\0'), initials.end());
+        if (!initials.empty()) {
+            const std::string_view key = words.Keys(from, cut);
+            const std::span<const std::uint32_t> named = m_byName.Find(key);
+            const std::span<const std::uint32_t> tails = m_byTail.Find(key);
+            m_candidates.assign(named.begin(), named.end());
+            m_candidates.insert(m_candidates.end(), tails.begin(), tails.end());
+            const Found found = Resolve(m_candidates, kind, n, initials, cap);
+            if (found != Found::Nothing) {
+                return m_streets.size() == 1 ? answer(found) : Placement::Ambiguous;
+            }
+        }
+        for (std::size_t t = std::max(from, nameStart + 1); t < cut; ++t) {
+            const std::string_view key = words.Keys(t, cut);
+            if (key.size() < 4) {
+                break;
+            }
+            const std::span<const std::uint32_t> named = m_byName.Find(key);
+            if (named.empty()) {
+                continue;
+            }
+            const Found found = Resolve(named, kind, n, {}, cap);
+            if (found != Found::Nothing) {
+                return m_streets.size() == 1 ? answer(found) : Placement::Ambiguous;
             }
         }
     }

@@ -23,7 +23,7 @@
 
 class CityStreets {
 public:
-    enum class Placement { Placed, NotPlaced, NotFound };
+    enum class Placement { Placed, NotPlaced, NotFound, Ambiguous };
 
     // Indexes the rows of the city's tables; kinds learns the ones they bring.
     void Load(std::vector<std::string> tables, StreetKinds& kinds);
@@ -31,25 +31,39 @@ public:
 
     // Places a street text ("Via Cavour 12", "V. Cavour, 12") with its house number when it has
     // a column of its own: Placed with cap, NotPlaced when the street is found but its CAP cannot
-    // be told, NotFound. words and cuts are scratch kept by the caller.
+    // be told, Ambiguous when several streets fit and their CAPs differ, NotFound. A street is
+    // found by its name as the table writes it, or without the first names the address leaves
+    // out (MAZZINI for GIUSEPPE MAZZINI); failing that, by its surname alone where the address
+    // adds first names or initials the table has not (GIUSEPPE VERDI, G.D. CASSINI), and then
+    // only when one street fits. words and cuts are scratch kept by the caller.
     Placement Place(std::string_view street, std::string_view number, const StreetKinds& kinds,
                     StreetWords& words, std::vector<std::size_t>& cuts, std::string_view& cap);
 
 private:
     struct Row {
-        std::uint32_t Cap = 0;  // its CAP by number
-        std::uint32_t Runs = 0; // where its house-number runs lie in RunList + 1; 0 for none
-        std::uint16_t Kind = 0; // its kind by number, 0 for none
+        std::uint32_t Cap = 0;    // its CAP by number
+        std::uint32_t Runs = 0;   // where its house-number runs lie in RunList + 1; 0 for none
+        std::uint32_t Street = 0; // its street by number: rows of one name and kind
+        std::uint16_t Kind = 0;   // its kind by number, 0 for none
         bool OddCut = false;
         bool EvenCut = false;
+        bool Article = false; // its kind has an article (VIA DELLA)
     };
+    // What a search found: the rows that fit, and how they were found.
+    enum class Found { Nothing, Placed, NotPlaced, Ambiguous };
 
     // Indexes the rows by their names less the first words ("MAZZINI" for GIUSEPPE MAZZINI).
     void MakeTails();
-    // Which CAP of the rows found under a name holds the address: false when none is of the
-    // kind; else cap is the CAP, or empty when the rows cannot tell.
-    bool Decide(std::span<const std::uint32_t> rows, std::uint16_t kind, std::optional<int> number,
-                std::string_view& cap) const;
+    // Which CAP of the rows found holds the address, the rows of each street apart: Nothing when
+    // none is of the kind. initials, when not empty, are the first letters of the first names
+    // the address gave, which a row's name must have before its rows found.
+    Found Resolve(std::span<const std::uint32_t> rows, std::uint16_t kind,
+                  std::optional<int> number, std::string_view initials, std::string_view& cap);
+    // Which CAP of one street's rows holds the number: a CAP, or none when they cannot tell.
+    std::optional<std::uint32_t> DecideStreet(std::span<const std::uint32_t> rows,
+                                              std::optional<int> number) const;
+    // Whether the name of a row begins with first names of these initials.
+    bool HasInitials(std::uint32_t row, std::string_view initials) const;
 
     std::vector<std::unique_ptr<RowStore>> m_stores;
     // Per row, what deciding between a name's rows reads, in one place; and in one list the
@@ -62,4 +76,8 @@ private:
     KeyIndex m_byTail; // made when first needed
     bool m_tailsMade = false;
     std::vector<std::string_view> m_names; // each row's name, for the tails
+    // Scratch for Resolve.
+    std::vector<std::uint32_t> m_candidates;
+    std::vector<std::uint32_t> m_fit;
+    std::vector<std::uint32_t> m_streets;
 };

@@ -8,94 +8,157 @@
 #include "text/Blanks.h"
 
 #include <algorithm>
+#include <optional>
 
-ComuneIndex::ComuneIndex(std::string_view localita) {
+namespace {
+// A name cut short by its source stands for the one name it begins when it is this long.
+constexpr std::size_t ShortestCutName = 20;
+
+std::optional<std::uint32_t> CapNumber(std::string_view cap) {
+    if (cap.size() != 5) {
+        return std::nullopt;
+    }
+    std::uint32_t n = 0;
+    for (const char c : cap) {
+        if (!IsDigit(c)) {
+            return std::nullopt;
+        }
+        n = n * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return n;
+}
+
+// Adds a value to a short list once.
+void AddOnce(std::vector<std::uint32_t>& list, std::uint32_t value) {
+    if (std::find(list.begin(), list.end(), value) == list.end()) {
+        list.push_back(value);
+    }
+}
+} // namespace
+
+ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi) {
     RowStore rows;
-    rows.LoadFromBytes(localita);
-    ViewKeyMap<std::vector<std::uint32_t>> byName;
-    std::vector<std::vector<std::string_view>> caps;
+    rows.LoadFromBytes(comuniCap);
+    ViewKeyMap<std::uint32_t> byCode;
+    std::vector<std::string_view> officialNames;
+    m_capsBegin.push_back(0);
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         const RowFieldViews f = SplitRowView(rows.Row(i));
-        const std::string_view cap = TrimBlanks(f.Cap);
-        std::string key = NameKey(f.Place);
-        if (key.empty() || cap.empty()) {
+        const std::string_view name = TrimBlanks(f.Place);
+        const std::string_view prov = TrimBlanks(f.Prov);
+        if (NameKey(name).empty()) {
             continue;
         }
-        std::vector<std::uint32_t>& same = byName[std::move(key)];
-        const auto comune = std::find_if(same.begin(), same.end(), [&](std::uint32_t c) {
-            return ProvOf(m_comuni[c]) == TrimBlanks(f.Prov);
-        });
-        if (comune == same.end()) {
-            same.push_back(static_cast<std::uint32_t>(m_comuni.size()));
-            Comune& added = m_comuni.emplace_back();
-            SetTexts(added, TrimBlanks(f.Prov), cap);
-            added.CapCount = 1;
-            caps.push_back({cap});
-        } else if (std::find(caps[*comune].begin(), caps[*comune].end(), cap) ==
-                   caps[*comune].end()) {
-            caps[*comune].push_back(cap);
-            if (m_comuni[*comune].CapCount < 0xFFFF) {
-                ++m_comuni[*comune].CapCount;
+        const auto index = static_cast<std::uint32_t>(m_comuni.size());
+        Comune& comune = m_comuni.emplace_back();
+        std::string_view first;
+        std::size_t begin = m_caps.size();
+        for (std::string_view caps = f.Cap; !caps.empty();) {
+            const std::size_t blank = caps.find(' ');
+            const std::string_view cap = caps.substr(0, blank);
+            caps = blank == std::string_view::npos ? std::string_view() : caps.substr(blank + 1);
+            if (const auto number = CapNumber(cap)) {
+                first = first.empty() ? cap : first;
+                m_caps.push_back(*number);
             }
         }
+        std::sort(m_caps.begin() + static_cast<std::ptrdiff_t>(begin), m_caps.end());
+        m_caps.erase(std::unique(m_caps.begin() + static_cast<std::ptrdiff_t>(begin), m_caps.end()),
+                     m_caps.end());
+        m_capsBegin.push_back(static_cast<std::uint32_t>(m_caps.size()));
+        comune.CapCount =
+            static_cast<std::uint16_t>(std::min<std::size_t>(m_caps.size() - begin, 0xFFFF));
+        SetTexts(comune, prov, comune.CapCount == 1 ? first : std::string_view());
+        byCode.emplace(std::string(TrimBlanks(f.Extra)), index);
+        officialNames.push_back(name);
+        AddName(name, index, prov, NameKind::Today);
     }
+    // The catalogue's cities: their comune, its generic code and its street tables.
     for (int index = 1; index < TableCount; ++index) {
         const TableEntry entry = *TableCatalogue(index);
-        const auto same = byName.find(NameKey(entry.Comune));
-        if (same == byName.end()) {
-            continue;
-        }
-        for (const std::uint32_t c : same->second) {
+        const std::string key = NameKey(entry.Comune);
+        for (std::uint32_t c = 0; c < m_comuni.size(); ++c) {
             Comune& comune = m_comuni[c];
-            if (ProvOf(comune) != entry.Province) {
+            if (NameKey(officialNames[c]) != key || ProvOf(comune) != entry.Province) {
                 continue;
             }
             if (comune.City < 0) {
                 comune.City = static_cast<int>(m_cityFiles.size());
                 m_cityFiles.emplace_back();
-                // Its generic code: the one of the zoned city's CAPs that ends in 100.
-                for (const std::string_view code : caps[c]) {
-                    if (code.size() == 5 && code.substr(2) == "100") {
-                        const std::string prov(ProvOf(comune));
-                        SetTexts(comune, prov, code);
-                    }
-                }
+                const std::string prov(ProvOf(comune));
+                SetTexts(comune, prov, entry.GenericCap);
             }
             m_cityFiles[static_cast<std::size_t>(comune.City)].push_back(entry.FileName);
-        }
-    }
-    // Other names: of the catalogue's cities, and common short forms, each where no comune
-    // has that name itself.
-    ViewKeyMap<std::vector<std::uint32_t>> others;
-    const auto addOther = [&](std::string_view name, std::string_view comune,
-                              std::string_view province) {
-        const auto target = byName.find(NameKey(comune));
-        std::string key = NameKey(name);
-        if (target == byName.end() || byName.count(key) != 0) {
-            return;
-        }
-        for (const std::uint32_t c : target->second) {
-            if (province.empty() || ProvOf(m_comuni[c]) == province) {
-                others[key].push_back(c);
+            for (const std::string_view alias : entry.Aliases) {
+                AddName(alias, c, entry.Province, NameKind::Today);
             }
         }
-    };
-    for (int index = 1; index < TableCount; ++index) {
-        const TableEntry entry = *TableCatalogue(index);
-        for (const std::string_view alias : entry.Aliases) {
-            addOther(alias, entry.Comune, entry.Province);
+    }
+    // Other names: in the second language, former, of comuni merged into one of today's.
+    std::vector<std::vector<std::string_view>> todaysNames(m_comuni.size());
+    for (std::uint32_t c = 0; c < m_comuni.size(); ++c) {
+        todaysNames[c].push_back(officialNames[c]);
+    }
+    RowStore others;
+    others.LoadFromBytes(comuniNomi);
+    for (std::size_t i = 0; i < others.Count(); ++i) {
+        const RowFieldViews f = SplitRowView(others.Row(i));
+        const auto comune = byCode.find(TrimBlanks(f.Cap));
+        if (comune == byCode.end()) {
+            continue;
+        }
+        const std::string_view kind = TrimBlanks(f.Extra);
+        const bool second = kind == "lingua";
+        AddName(TrimBlanks(f.Place), comune->second, TrimBlanks(f.Prov),
+                second ? NameKind::Today : NameKind::Former);
+        if (second) {
+            todaysNames[comune->second].push_back(TrimBlanks(f.Place));
+        }
+    }
+    // Both of today's names joined, in either order, by whatever stands between them.
+    for (std::uint32_t c = 0; c < m_comuni.size(); ++c) {
+        const std::vector<std::string_view>& names = todaysNames[c];
+        for (const std::string_view a : names) {
+            for (const std::string_view b : names) {
+                if (NameKey(a) != NameKey(b)) {
+                    AddName(std::string(a) + " " + std::string(b), c, ProvOf(m_comuni[c]),
+                            NameKind::Today);
+                }
+            }
         }
     }
     for (const ComuneShortForm& form : ComuneShortForms()) {
-        addOther(form.Name, form.Comune, {});
-    }
-    byName.merge(others);
-    for (const auto& [key, comuni] : byName) {
-        for (const std::uint32_t c : comuni) {
-            m_byName.Add(key, c);
+        const std::string key = NameKey(form.Comune);
+        for (std::uint32_t c = 0; c < m_comuni.size(); ++c) {
+            if (NameKey(officialNames[c]) == key) {
+                AddName(form.Name, c, ProvOf(m_comuni[c]), NameKind::Today);
+            }
         }
     }
-    m_byName.Finish();
+    m_exact.Finish();
+    m_loose.Finish();
+    std::sort(m_sorted.begin(), m_sorted.end());
+    m_sorted.erase(std::unique(m_sorted.begin(), m_sorted.end()), m_sorted.end());
+}
+
+void ComuneIndex::AddName(std::string_view text, std::uint32_t comune, std::string_view prov,
+                          NameKind kind) {
+    const std::string key = NameKey(text);
+    if (key.empty()) {
+        return;
+    }
+    const auto id = static_cast<std::uint32_t>(m_names.size());
+    Name& name = m_names.emplace_back();
+    name.Comune = comune;
+    name.Kind = kind;
+    std::copy_n(prov.begin(), std::min<std::size_t>(prov.size(), 2), name.Prov);
+    m_exact.Add(key, id);
+    m_sorted.emplace_back(key, id);
+    std::string loose = LooseNameKey(text);
+    if (loose != key) {
+        m_loose.Add(loose, id);
+        m_sorted.emplace_back(std::move(loose), id);
+    }
 }
 
 void ComuneIndex::SetTexts(Comune& c, std::string_view prov, std::string_view cap) {
@@ -111,4 +174,106 @@ void ComuneIndex::SetTexts(Comune& c, std::string_view prov, std::string_view ca
     const auto offset = static_cast<std::uint32_t>(m_texts.size());
     m_texts.append(prov).append(cap);
     std::memcpy(c.Texts, &offset, sizeof offset);
+}
+
+bool ComuneIndex::HasCap(const Comune& c, std::string_view cap) const {
+    const auto number = CapNumber(cap);
+    if (!number) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(&c - m_comuni.data());
+    const auto begin = m_caps.begin() + m_capsBegin[index];
+    const auto end = m_caps.begin() + m_capsBegin[index + 1];
+    return std::binary_search(begin, end, *number);
+}
+
+void ComuneIndex::NamesWithPrefix(std::string_view key, std::vector<std::uint32_t>& names) const {
+    auto at = std::lower_bound(
+        m_sorted.begin(), m_sorted.end(), key,
+        [](const auto& entry, std::string_view k) { return std::string_view(entry.first) < k; });
+    for (; at != m_sorted.end() && std::string_view(at->first).substr(0, key.size()) == key; ++at) {
+        AddOnce(names, at->second);
+    }
+}
+
+ComuneIndex::Choice ComuneIndex::Choose(std::string_view name, std::string_view province,
+                                        std::string_view cap, std::string& key) const {
+    key.clear();
+    AppendNameKey(key, name);
+    const std::span<const std::uint32_t> exact = m_exact.Find(key);
+    if (!exact.empty()) {
+        return ChooseAmong(exact, province, cap, false);
+    }
+    if (key.empty()) {
+        return {};
+    }
+    // Not found as written: written loosely, then cut short.
+    const std::string loose = LooseNameKey(name);
+    std::vector<std::uint32_t> names;
+    for (const std::uint32_t n : m_exact.Find(loose)) {
+        AddOnce(names, n);
+    }
+    for (const std::uint32_t n : m_loose.Find(loose)) {
+        AddOnce(names, n);
+    }
+    if (!names.empty()) {
+        return ChooseAmong(names, province, cap, false);
+    }
+    if (TrimBlanks(name).size() < ShortestCutName) {
+        return {};
+    }
+    NamesWithPrefix(key, names);
+    NamesWithPrefix(loose, names);
+    return names.empty() ? Choice{} : ChooseAmong(names, province, cap, true);
+}
+
+ComuneIndex::Choice ComuneIndex::ChooseAmong(std::span<const std::uint32_t> names,
+                                             std::string_view province, std::string_view cap,
+                                             bool unique) const {
+    const std::uint32_t first = m_names[names[0]].Comune;
+    if (std::all_of(names.begin(), names.end(),
+                    [&](std::uint32_t n) { return m_names[n].Comune == first; })) {
+        return {&m_comuni[first], false};
+    }
+    // A comune of that name in the province given, today's or former, is the one meant.
+    std::vector<std::uint32_t> kept;
+    if (province.size() == 2) {
+        for (const std::uint32_t n : names) {
+            const Name& candidate = m_names[n];
+            if (std::string_view(candidate.Prov, 2) == province ||
+                ProvOf(m_comuni[candidate.Comune]) == province) {
+                kept.push_back(n);
+            }
+        }
+    }
+    if (kept.empty()) {
+        kept.assign(names.begin(), names.end());
+    }
+    std::vector<std::uint32_t> comuni;
+    for (const std::uint32_t n : kept) {
+        AddOnce(comuni, m_names[n].Comune);
+    }
+    if (comuni.size() == 1) {
+        return {&m_comuni[comuni[0]], false};
+    }
+    // Then the one whose CAPs hold the row's, then the one called so today.
+    std::vector<std::uint32_t> narrowed;
+    for (const std::uint32_t c : comuni) {
+        if (!cap.empty() && HasCap(m_comuni[c], cap)) {
+            narrowed.push_back(c);
+        }
+    }
+    if (narrowed.size() == 1) {
+        return {&m_comuni[narrowed[0]], false};
+    }
+    narrowed.clear();
+    for (const std::uint32_t n : kept) {
+        if (m_names[n].Kind == NameKind::Today) {
+            AddOnce(narrowed, m_names[n].Comune);
+        }
+    }
+    if (narrowed.size() == 1) {
+        return {&m_comuni[narrowed[0]], false};
+    }
+    return {nullptr, !unique};
 }

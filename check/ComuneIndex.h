@@ -1,8 +1,11 @@
 #pragma once
 
-// The comuni of the locality table, found by the name key of their name, of a catalogue city's
-// other names or of a common short form. A comune that is a catalogue city knows which one and
-// its generic code (ROMA 00100); any other knows its CAP, or how many it has.
+// The comuni of today with every CAP of each (comuni-cap.txt), found by any name a list may give
+// them (comuni-nomi.txt and the catalogue): the official name, the name in the second language,
+// both joined ("Merano/Meran", "MERANO * MERAN"), a former name of a renamed comune or of one
+// merged into it, a catalogue city's other name, a common short form; by the same names written
+// more loosely (saints cut short, J for I), and by a long name cut short. Among several comuni of
+// one name the row's province chooses, then its CAP, then today's names over former ones.
 
 #include "KeyIndex.h"
 
@@ -12,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ComuneIndex {
@@ -24,26 +28,40 @@ public:
         char Texts[8] = {};
         std::uint8_t ProvLength = 0;
         std::uint8_t CapLength = 0;
-        std::uint16_t CapCount = 0;
-        std::int32_t City = -1; // its number among the cities with street tables, or -1
+        std::uint16_t CapCount = 0; // its CAPs, the generic code of a catalogue city not counted
+        std::int32_t City = -1;     // its number among the cities with street tables, or -1
     };
 
-    // Reads the locality table ("localita.txt"'s bytes).
-    explicit ComuneIndex(std::string_view localita);
+    // Reads the two tables' bytes.
+    ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi);
 
-    // The comuni a name key stands for.
-    std::span<const std::uint32_t> Find(std::string_view key) const { return m_byName.Find(key); }
-    const Comune& At(std::uint32_t index) const { return m_comuni[index]; }
+    struct Choice {
+        const Comune* Found = nullptr; // the comune, or nothing
+        bool Ambiguous = false;        // several comuni and nothing to choose between them
+    };
+    // The comune a row names: its name (cp1252), the key of its province (empty for none) and
+    // its CAP as five digits (empty for none). key is scratch kept by the caller.
+    Choice Choose(std::string_view name, std::string_view province, std::string_view cap,
+                  std::string& key) const;
 
     std::string_view ProvOf(const Comune& c) const { return {TextsOf(c), c.ProvLength}; }
     std::string_view CapOf(const Comune& c) const {
         return {TextsOf(c) + c.ProvLength, c.CapLength};
     }
+    // Whether a CAP of five digits is one of the comune's.
+    bool HasCap(const Comune& c, std::string_view cap) const;
 
     // The table files of each city, by its number.
     const std::vector<std::vector<std::string_view>>& CityFiles() const { return m_cityFiles; }
 
 private:
+    enum class NameKind : std::uint8_t { Today, Former };
+    struct Name {
+        std::uint32_t Comune = 0;
+        char Prov[2] = {};
+        NameKind Kind = NameKind::Today;
+    };
+
     const char* TextsOf(const Comune& c) const {
         if (c.ProvLength + c.CapLength <= sizeof c.Texts) {
             return c.Texts;
@@ -54,9 +72,20 @@ private:
     }
     // Both texts cut to 255 bytes.
     void SetTexts(Comune& c, std::string_view prov, std::string_view cap);
+    void AddName(std::string_view key, std::uint32_t comune, std::string_view prov, NameKind kind);
+    // The names whose key begins with key, when key is long enough to stand for one name.
+    void NamesWithPrefix(std::string_view key, std::vector<std::uint32_t>& names) const;
+    Choice ChooseAmong(std::span<const std::uint32_t> names, std::string_view province,
+                       std::string_view cap, bool unique) const;
 
     std::vector<Comune> m_comuni;
     std::string m_texts;
-    KeyIndex m_byName;
+    std::vector<std::uint32_t> m_caps;      // every comune's CAPs by number, ascending per comune
+    std::vector<std::uint32_t> m_capsBegin; // where each comune's CAPs start, and the end
+    std::vector<Name> m_names;
+    KeyIndex m_exact; // name key to names
+    KeyIndex m_loose; // loose key to names, where it differs from the name key
+    // Every name key and loose key, sorted, for names cut short.
+    std::vector<std::pair<std::string, std::uint32_t>> m_sorted;
     std::vector<std::vector<std::string_view>> m_cityFiles;
 };

@@ -12,6 +12,9 @@ bool IsSeparator(unsigned char c) {
     return c <= ' ' || c == 0xA0 || c == ',' || c == ';';
 }
 
+// Stands after S in the key of a saint's title, so that "S.ANNA" never meets a surname SANNA.
+constexpr char SaintMark = '.';
+
 unsigned char PlainApostrophe(unsigned char c) {
     return c == 0x91 || c == 0x92 || c == 0x60 || c == 0xB4 ? '\'' : c;
 }
@@ -85,8 +88,9 @@ void StreetWords::Read(std::string_view text) {
     if (m_text.size() < text.size()) {
         m_text.resize(text.size());
     }
-    if (m_keys.size() < text.size() + LongestAbbreviatedDesignation()) {
-        m_keys.resize(text.size() + LongestAbbreviatedDesignation());
+    // A saint's word may take a byte more as a key than as text ("S" becomes "S.").
+    if (m_keys.size() < 2 * text.size() + LongestAbbreviatedDesignation()) {
+        m_keys.resize(2 * text.size() + LongestAbbreviatedDesignation());
     }
     char* const out = m_text.data();
     char* const keyOut = m_keys.data();
@@ -101,15 +105,23 @@ void StreetWords::Read(std::string_view text) {
             current.AfterComma = comma;
             comma = false;
             m_words.push_back(current);
+            const std::string_view word(out + current.WordBegin,
+                                        current.WordEnd - current.WordBegin);
+            const std::string_view key(keyOut + current.KeyBegin,
+                                       current.KeyEnd - current.KeyBegin);
             if (m_words.size() == 1) {
                 // The first word may be a kind written short: its key is the kind's.
-                const std::string_view word(out + current.WordBegin,
-                                            current.WordEnd - current.WordBegin);
                 if (const auto kind = AbbreviatedDesignation(word)) {
                     std::copy(kind->begin(), kind->end(), keyOut + current.KeyBegin);
                     keyEnd = current.KeyBegin + static_cast<std::uint32_t>(kind->size());
                     m_words.back().KeyEnd = keyEnd;
                 }
+            }
+            if (key.size() <= 5 && key[0] == 'S' && IsSaintKey(key)) {
+                // San, Santo, Santa, Sant' and S. are one title: tables and lists write any.
+                keyOut[current.KeyBegin + 1] = SaintMark;
+                keyEnd = current.KeyBegin + 2;
+                m_words.back().KeyEnd = keyEnd;
             }
         } else {
             textEnd = current.WordBegin;
@@ -122,6 +134,10 @@ void StreetWords::Read(std::string_view text) {
     std::size_t split = AbbreviationSplit(text);
     std::size_t i = 0;
     for (;;) {
+        if (split == std::string_view::npos && i + 2 < size && (text[i] == 'S' || text[i] == 's') &&
+            text[i + 1] == '.' && NameKeyByte(text[i + 2]) != 0) {
+            split = i + 2; // "S.ISAIA": the saint's title is a word of its own
+        }
         // The bytes of a word, up to the split, in a loop of its own whose counters stay in
         // registers: the byte stores could otherwise alias the ones finish shares.
         const std::size_t stop = split < size ? split : size;

@@ -37,9 +37,12 @@ const fs::path& ProgramDir() {
         const fs::path d =
             fs::temp_directory_path() / ("ziplo-check-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(d);
-        WriteFile(d / "localita.txt", "BOLOGNA\t40100\tBO\t051\r\nCALLIANO\t14031\tAT\t\r\n"
-                                      "CALLIANO\t38060\tTN\t\r\nFORL\xCC\t47121\tFC\t\r\n"
-                                      "RIMINI\t47921\tRN\t\r\nRIMINI\t47922\tRN\t\r\n");
+        WriteFile(d / "comuni-cap.txt", "BOLOGNA\t40124 40131 40133\tBO\t037006\r\n"
+                                        "CALLIANO\t38060\tTN\t022035\r\n"
+                                        "CALLIANO MONFERRATO\t14031\tAT\t005014\r\n"
+                                        "FORL\xCC\t47121\tFC\t040012\r\n"
+                                        "RIMINI\t47921 47922\tRN\t099014\r\n");
+        WriteFile(d / "comuni-nomi.txt", "CALLIANO\t005014\tAT\tprecedente\r\n");
         WriteFile(d / "bologna.txt", "AGUCCHI (VIA)\t40131\tBO\tdisp. 129-257; pari 102-300\r\n"
                                      "AGUCCHI (VIA)\t40133\tBO\tdisp. 1-127; pari 2-98\r\n"
                                      "CAVOUR (VIA)\t40124\tBO\t\r\n");
@@ -75,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile(in, input);
     fs::remove(out);
     std::ostringstream err;
-    const int code = RunZiploCheck({in.string()}, FoundTables(), err);
+    const int code = RunZiploCheck({in.string()}, FoundTables(), {stdin, stdout, &err});
     Require(code == 0 || code == 1, "exit 0 or 1");
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) {
@@ -83,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (code == 1) {
         Require(!fs::exists(out), "a failed check leaves no output");
-        Require(entries == 3, "and no new file beside it");
+        Require(entries == 4, "and no new file beside it");
         return 0;
     }
-    Require(entries == 4, "the output and nothing else");
+    Require(entries == 5, "the output and nothing else");
     const std::string written = ReadFile(out);
     // The input as the checker read it: after its byte-order mark, with its own separator.
     std::string_view body = input;

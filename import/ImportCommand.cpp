@@ -41,6 +41,10 @@ int RunImportStreets(const std::vector<std::string>& args, const std::string& ta
             out << Usage;
             return 0;
         }
+        if (args[i] == "--version") {
+            out << "ziplo-import-streets (ZIPLO) " ZIPLO_VERSION "\n";
+            return 0;
+        }
         if (args[i] == "--out") {
             if (i + 1 >= args.size()) {
                 err << "ziplo-import-streets: --out needs a directory\n" << Usage;

@@ -1,8 +1,7 @@
 #include "ComuneNames.h"
 
 namespace {
-constexpr ComuneShortForm ShortForms[] = {{"Reggio Emilia", "Reggio nell'Emilia"},
-                                          {"Bolzano Bozen", "Bolzano"}};
+constexpr ComuneShortForm ShortForms[] = {{"Reggio Emilia", "Reggio nell'Emilia"}};
 } // namespace
 
 std::span<const ComuneShortForm> ComuneShortForms() {

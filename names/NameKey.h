@@ -46,6 +46,14 @@ inline void AppendNameKey(std::string& key, std::string_view name) {
     }
 }
 
+// The key of a name as sources write it more loosely: a saint's name cut short as people do
+// ("S.", "S", "San", "Santo", "Santa", "Sant'" all give S) and J read as I (MONTEBELLO JONICO and
+// IONICO). Looked up only where the exact key finds nothing.
+std::string LooseNameKey(std::string_view name);
+
+// Whether a word's key is one of the ways of writing a saint's title: SAN, SANTO, SANTA, SANT, S.
+bool IsSaintKey(std::string_view key);
+
 // Orders cp1252 names by their plain upper-case letters, then by their exact bytes, so that
 // FORLÌ sorts beside FORLI rather than behind every FORL... name. Negative, zero or positive.
 int CompareNames(std::string_view a, std::string_view b);

@@ -11,11 +11,13 @@ struct TableEntry {
     std::string_view Caption;  // as shown in the chooser
     std::string_view FileName; // bare, lower case, beside the program
     ListMode Mode;
-    // For a city: its province, the comune it is part of (as the list of comuni names it), and
-    // other names it goes by; empty for the locality list.
+    // For a city: its province, the comune it is part of (as the list of comuni names it),
+    // other names it goes by, and the comune's generic code, which stands for all its zones
+    // ("00100" for Roma) and places no address; empty for the locality list.
     std::string_view Province;
     std::string_view Comune;
     std::span<const std::string_view> Aliases;
+    std::string_view GenericCap;
 };
 
 inline constexpr int TableCount = 28;

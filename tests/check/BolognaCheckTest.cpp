@@ -38,8 +38,10 @@ TEST(BolognaCheckTest, GivesTheRegistersOwnCaps) {
     const std::string bytes = ReadWholeFile(csv.string());
     const std::string table = ImportStreets(bytes, "BO").Table;
     AddressChecker checker([&table](std::string_view name) -> std::optional<std::string> {
-        if (name == "localita.txt") {
-            return std::string("BOLOGNA\t40100\tBO\t051\r\n");
+        if (name == "comuni-cap.txt") {
+            return std::string("BOLOGNA\t40121 40122 40123 40124 40125 40126 40127 40128 40129 "
+                               "40131 40132 40133 40134 40135 40136 40137 40138 40139 40141\tBO"
+                               "\t037006\r\n");
         }
         if (name == "bologna.txt") {
             return table;

@@ -18,9 +18,11 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <sys/wait.h>
 #endif
 
@@ -40,10 +42,22 @@ protected:
         }
     }
 
-    int Run(const std::vector<std::string>& args) {
+    // Runs the command with stdin as its standard input; what it writes to its standard output
+    // goes to m_out.
+    int Run(const std::vector<std::string>& args, std::string_view stdin = {}) {
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::tmpfile(), &std::fclose);
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
+        std::fwrite(stdin.data(), 1, stdin.size(), in.get());
+        std::rewind(in.get());
         std::ostringstream err;
-        const int code = RunZiploCheck(args, FoundTables(), err);
+        const int code = RunZiploCheck(args, FoundTables(), {in.get(), out.get(), &err});
         m_err = err.str();
+        std::rewind(out.get());
+        m_out.clear();
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, out.get())) > 0;) {
+            m_out.append(buffer, got);
+        }
         return code;
     }
 
@@ -60,6 +74,7 @@ protected:
     TempDir m_dir;
     ScopedProgramPath m_program{(m_dir.Path() / "program" / "ziplo-check").string()};
     std::string m_err;
+    std::string m_out;
 };
 
 // ---- round trips ---------------------------------------------------------------------------
@@ -127,10 +142,10 @@ TEST_F(CheckFileTest, WritesBesideTheInputByDefaultAndSummarises) {
               "Comune;Provincia;CAP;Via;Civico;CAP ZIPLO;Prov. ZIPLO;Esito\n"
               "Bologna;BO;;Via Agucchi;129;40131;BO;completato\n"
               "Bologna;BO;40133;Via Agucchi;130;40131;BO;diverso\n"
-              "Calliano;;;;;;;ambiguo\n");
+              "Calliano;;;;;38060;TN;completato\n");
     EXPECT_THAT(m_err, HasSubstr("rows read: 3\n"));
-    EXPECT_THAT(m_err, HasSubstr("  completato: 1\n  diverso: 1\n"));
-    EXPECT_THAT(m_err, HasSubstr("  ambiguo: 1\n"));
+    EXPECT_THAT(m_err, HasSubstr("  completato: 2\n  diverso: 1\n  cap del comune: 0\n"));
+    EXPECT_THAT(m_err, HasSubstr("  ambiguo: 0\n"));
     EXPECT_THAT(m_err, HasSubstr("house number: Civico"));
 }
 
@@ -238,22 +253,70 @@ TEST_F(CheckFileTest, NeverOverwritesTheInput) {
     EXPECT_EQ(ReadWholeFile(in), "comune\nForli\n");
 }
 
-TEST_F(CheckFileTest, WithoutTheLocalityTableNothingIsWritten) {
-    fs::remove(m_dir.File("program/localita.txt"));
+TEST_F(CheckFileTest, WithoutTheTableOfCapsNothingIsWritten) {
+    fs::remove(m_dir.File("program/comuni-cap.txt"));
     const std::string in = m_dir.Write("list.csv", "comune\nForli\n");
     EXPECT_EQ(Run({in}), 1);
-    EXPECT_THAT(m_err, HasSubstr("localita.txt"));
+    EXPECT_THAT(m_err, HasSubstr("comuni-cap.txt"));
     EXPECT_FALSE(fs::exists(m_dir.File("list-checked.csv")));
 }
 
 TEST_F(CheckFileTest, WrongArgumentsShowTheUsage) {
     EXPECT_EQ(Run({}), 2);
-    EXPECT_THAT(m_err, HasSubstr("usage: ziplo-check IN.csv [OUT.csv]"));
+    EXPECT_THAT(m_err, HasSubstr("usage: ziplo-check IN.csv|- [OUT.csv|-]"));
     EXPECT_EQ(Run({"a.csv", "b.csv", "c.csv"}), 2);
     EXPECT_EQ(Run({"--frobnicate", "a.csv"}), 2);
     EXPECT_THAT(m_err, HasSubstr("unknown option --frobnicate"));
-    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_EQ(m_out, "");
 }
+
+TEST_F(CheckFileTest, HelpAndVersionGoToStandardOutput) {
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_THAT(m_out, HasSubstr("usage: ziplo-check"));
+    EXPECT_THAT(m_out, HasSubstr("cap del comune"));
+    EXPECT_EQ(m_err, "");
+    EXPECT_EQ(Run({"--version"}), 0);
+    EXPECT_THAT(m_out, testing::MatchesRegex("ziplo-check \\(ZIPLO\\) [0-9.]+\n"));
+}
+
+TEST_F(CheckFileTest, DashReadsStandardInputAndWritesStandardOutput) {
+    const std::string list = "comune;cap\r\nForli;47121\r\nRimini;47922\r\n";
+    const std::string checked = "comune;cap;CAP ZIPLO;Prov. ZIPLO;Esito\r\n"
+                                "Forli;47121;47121;FC;ok\r\n"
+                                "Rimini;47922;47922;RN;cap del comune\r\n";
+    ASSERT_EQ(Run({"-", "-"}, list), 0) << m_err;
+    EXPECT_EQ(m_out, checked);
+    EXPECT_THAT(m_err, HasSubstr("read standard input"));
+    EXPECT_THAT(m_err, HasSubstr("written: standard output"));
+    // Standard input alone goes to standard output; a file to a named output.
+    ASSERT_EQ(Run({"-"}, list), 0) << m_err;
+    EXPECT_EQ(m_out, checked);
+    ASSERT_EQ(Run({"-", m_dir.File("out.csv")}, list), 0) << m_err;
+    EXPECT_EQ(ReadWholeFile(m_dir.File("out.csv")), checked);
+    const std::string in = m_dir.Write("list.csv", list);
+    ASSERT_EQ(Run({in, "-"}), 0) << m_err;
+    EXPECT_EQ(m_out, checked);
+    EXPECT_FALSE(fs::exists(m_dir.File("list-checked.csv")));
+}
+
+#ifndef _WIN32
+TEST_F(CheckFileTest, AnInputThatIsNoRegularFileGetsNoOutputBesideIt) {
+    // A named pipe stands for /dev/stdin, a device or a pipe from another program.
+    const std::string fifo = m_dir.File("list.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&fifo] {
+        std::FILE* f = std::fopen(fifo.c_str(), "wb");
+        std::fputs("comune\nForli\n", f);
+        std::fclose(f);
+    });
+    const int code = Run({fifo});
+    writer.join();
+    ASSERT_EQ(code, 0) << m_err;
+    EXPECT_EQ(m_out, "comune;CAP ZIPLO;Prov. ZIPLO;Esito\nForli;47121;FC;completato\n");
+    EXPECT_FALSE(fs::exists(fifo + "-checked"));
+    EXPECT_FALSE(fs::exists(m_dir.File("list-checked.fifo")));
+}
+#endif
 
 // ---- the program ---------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "names/NameKey.h"
 #include "text/Cp1252.h"
 
+#include "tables/Catalogue.h"
 #include "tables/PrefixSearch.h"
 #include "tables/RowFields.h"
 #include "tables/RowStore.h"
@@ -118,6 +119,21 @@ TEST_F(LocalitaTableTest, RowsAreWellFormedAndSorted) {
                 << before.Place << " / " << f.Place;
         }
         before = f;
+    }
+}
+
+// The window shows a catalogue city's generic code; the checker knows it from the catalogue.
+TEST_F(LocalitaTableTest, CatalogueCitiesHaveTheGenericCodeTheCatalogueKnows) {
+    for (int i = 1; i < TableCount; ++i) {
+        const TableEntry city = *TableCatalogue(i);
+        std::string comune(city.Comune);
+        for (char& c : comune) {
+            c = static_cast<char>(FoldCp1252(c));
+        }
+        const std::vector<TRowFields> rows = RowsOf(comune);
+        ASSERT_EQ(rows.size(), 1u) << comune;
+        EXPECT_EQ(rows[0].Cap, city.GenericCap) << comune;
+        EXPECT_EQ(rows[0].Prov, city.Province) << comune;
     }
 }
 
