@@ -71,7 +71,7 @@ void CityStreets::Load(std::vector<std::string> tables, StreetKinds& kinds) {
             added.Cap = capNumber->second;
             added.Street = streetNumber->second;
             added.Kind = kind;
-            added.Article = kindLength < kindWords.Count();
+            added.Article = kindLength < kindWords.Count() || from > 0;
             const HouseNumberRuns runs = ParseHouseNumberRuns(f.Extra);
             if (!runs.Empty()) {
                 added.Runs = static_cast<std::uint32_t>(m_runList.size() + 1);
@@ -91,7 +91,8 @@ void CityStreets::Load(std::vector<std::string> tables, StreetKinds& kinds) {
 }
 
 void CityStreets::MakeTails() {
-    // A name is often written without its given name: MAZZINI for GIUSEPPE MAZZINI.
+    // A name is often written without its given names: MAZZINI for GIUSEPPE MAZZINI. Made when
+    // first needed: most addresses name their street as the table does.
     StreetWords words;
     for (std::size_t row = 0; row < m_names.size(); ++row) {
         words.Read(m_names[row]);
@@ -105,6 +106,13 @@ void CityStreets::MakeTails() {
     }
     m_byTail.Finish();
     m_tailsMade = true;
+}
+
+std::span<const std::uint32_t> CityStreets::Tails(std::string_view key) {
+    if (!m_tailsMade) {
+        MakeTails();
+    }
+    return m_byTail.Find(key);
 }
 
 std::optional<std::uint32_t> CityStreets::DecideStreet(std::span<const std::uint32_t> rows,
@@ -269,9 +277,6 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
     }
     cuts.insert(cuts.begin() + (cuts.empty() ? 0 : 1), count);
     const std::optional<int> ownNumber = LeadingHouseNumber(number);
-    if (!m_tailsMade) {
-        MakeTails();
-    }
     const auto answer = [&](Found found) {
         return found == Found::Placed      ? Placement::Placed
                : found == Found::Ambiguous ? Placement::Ambiguous
@@ -302,7 +307,7 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
                 const bool article = withKind && nameStart > kindLength;
                 if (!std::any_of(named.begin(), named.end(),
                                  [&](std::uint32_t r) { return m_rows[r].Article == article; })) {
-                    const std::span<const std::uint32_t> tails = m_byTail.Find(key);
+                    const std::span<const std::uint32_t> tails = Tails(key);
                     m_candidates.insert(m_candidates.end(), tails.begin(), tails.end());
                 }
                 const Found found =
@@ -328,7 +333,7 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
         if (!initials.empty()) {
             const std::string_view key = words.Keys(from, cut);
             const std::span<const std::uint32_t> named = m_byName.Find(key);
-            const std::span<const std::uint32_t> tails = m_byTail.Find(key);
+            const std::span<const std::uint32_t> tails = Tails(key);
             m_candidates.assign(named.begin(), named.end());
             m_candidates.insert(m_candidates.end(), tails.begin(), tails.end());
             const Found found = Resolve(m_candidates, kind, n, initials, cap);

@@ -47,12 +47,13 @@ private:
         std::uint16_t Kind = 0;   // its kind by number, 0 for none
         bool OddCut = false;
         bool EvenCut = false;
-        bool Article = false; // its kind has an article (VIA DELLA)
+        bool Article = false; // its name begins with an article, in its kind (VIA DELLA) or not
     };
     // What a search found: the rows that fit, and how they were found.
     enum class Found { Nothing, Placed, NotPlaced, Ambiguous };
 
-    // Indexes the rows by their names less the first words ("MAZZINI" for GIUSEPPE MAZZINI).
+    // The rows whose names end in the key's words.
+    std::span<const std::uint32_t> Tails(std::string_view key);
     void MakeTails();
     // Which CAP of the rows found holds the address, the rows of each street apart: Nothing when
     // none is of the kind. initials, when not empty, are the first letters of the first names
@@ -73,9 +74,9 @@ private:
     std::vector<std::pair<int, int>> m_runList;
     std::vector<std::string> m_caps; // each CAP once
     KeyIndex m_byName;
-    KeyIndex m_byTail; // made when first needed
+    KeyIndex m_byTail; // by their names less the first words, made when first needed
     bool m_tailsMade = false;
-    std::vector<std::string_view> m_names; // each row's name, for the tails
+    std::vector<std::string_view> m_names; // each row's name, for the tails and initials
     // Scratch for Resolve.
     std::vector<std::uint32_t> m_candidates;
     std::vector<std::uint32_t> m_fit;

@@ -41,6 +41,7 @@ ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi
     rows.LoadFromBytes(comuniCap);
     ViewKeyMap<std::uint32_t> byCode;
     std::vector<std::string_view> officialNames;
+    ViewKeyMap<std::vector<std::uint32_t>> byOfficialKey;
     m_capsBegin.push_back(0);
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         const RowFieldViews f = SplitRowView(rows.Row(i));
@@ -71,15 +72,19 @@ ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi
         SetTexts(comune, prov, comune.CapCount == 1 ? first : std::string_view());
         byCode.emplace(std::string(TrimBlanks(f.Extra)), index);
         officialNames.push_back(name);
+        byOfficialKey[NameKey(name)].push_back(index);
         AddName(name, index, prov, NameKind::Today);
     }
     // The catalogue's cities: their comune, its generic code and its street tables.
+    const auto officialsNamed = [&](std::string_view name) {
+        const auto found = byOfficialKey.find(NameKey(name));
+        return found == byOfficialKey.end() ? std::vector<std::uint32_t>() : found->second;
+    };
     for (int index = 1; index < TableCount; ++index) {
         const TableEntry entry = *TableCatalogue(index);
-        const std::string key = NameKey(entry.Comune);
-        for (std::uint32_t c = 0; c < m_comuni.size(); ++c) {
+        for (const std::uint32_t c : officialsNamed(entry.Comune)) {
             Comune& comune = m_comuni[c];
-            if (NameKey(officialNames[c]) != key || ProvOf(comune) != entry.Province) {
+            if (ProvOf(comune) != entry.Province) {
                 continue;
             }
             if (comune.City < 0) {
@@ -120,7 +125,7 @@ ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi
         const std::vector<std::string_view>& names = todaysNames[c];
         for (const std::string_view a : names) {
             for (const std::string_view b : names) {
-                if (NameKey(a) != NameKey(b)) {
+                if (a.data() != b.data() && NameKey(a) != NameKey(b)) {
                     AddName(std::string(a) + " " + std::string(b), c, ProvOf(m_comuni[c]),
                             NameKind::Today);
                 }
@@ -128,17 +133,11 @@ ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi
         }
     }
     for (const ComuneShortForm& form : ComuneShortForms()) {
-        const std::string key = NameKey(form.Comune);
-        for (std::uint32_t c = 0; c < m_comuni.size(); ++c) {
-            if (NameKey(officialNames[c]) == key) {
-                AddName(form.Name, c, ProvOf(m_comuni[c]), NameKind::Today);
-            }
+        for (const std::uint32_t c : officialsNamed(form.Comune)) {
+            AddName(form.Name, c, ProvOf(m_comuni[c]), NameKind::Today);
         }
     }
     m_exact.Finish();
-    m_loose.Finish();
-    std::sort(m_sorted.begin(), m_sorted.end());
-    m_sorted.erase(std::unique(m_sorted.begin(), m_sorted.end()), m_sorted.end());
 }
 
 void ComuneIndex::AddName(std::string_view text, std::uint32_t comune, std::string_view prov,
@@ -153,12 +152,9 @@ void ComuneIndex::AddName(std::string_view text, std::uint32_t comune, std::stri
     name.Kind = kind;
     std::copy_n(prov.begin(), std::min<std::size_t>(prov.size(), 2), name.Prov);
     m_exact.Add(key, id);
-    m_sorted.emplace_back(key, id);
-    std::string loose = LooseNameKey(text);
-    if (loose != key) {
-        m_loose.Add(loose, id);
-        m_sorted.emplace_back(std::move(loose), id);
-    }
+    name.Text = static_cast<std::uint32_t>(m_nameTexts.size());
+    name.TextLength = static_cast<std::uint32_t>(text.size());
+    m_nameTexts += text;
 }
 
 void ComuneIndex::SetTexts(Comune& c, std::string_view prov, std::string_view cap) {
@@ -187,12 +183,37 @@ bool ComuneIndex::HasCap(const Comune& c, std::string_view cap) const {
     return std::binary_search(begin, end, *number);
 }
 
+void ComuneIndex::MakeLooseKeys() const {
+    // Made when a name is first not found as written: most of a list's are.
+    const auto keep = [this](std::string_view k, std::uint32_t id) {
+        m_sorted.push_back({static_cast<std::uint32_t>(m_sortedTexts.size()),
+                            static_cast<std::uint32_t>(k.size()), id});
+        m_sortedTexts += k;
+    };
+    for (std::uint32_t id = 0; id < m_names.size(); ++id) {
+        const std::string_view text =
+            std::string_view(m_nameTexts).substr(m_names[id].Text, m_names[id].TextLength);
+        const std::string key = NameKey(text);
+        const std::string loose = LooseNameKey(text);
+        keep(key, id);
+        if (loose != key) {
+            m_loose.Add(loose, id);
+            keep(loose, id);
+        }
+    }
+    m_loose.Finish();
+    std::sort(m_sorted.begin(), m_sorted.end(), [this](const SortedKey& a, const SortedKey& b) {
+        return SortedText(a) < SortedText(b);
+    });
+    m_looseReady = true;
+}
+
 void ComuneIndex::NamesWithPrefix(std::string_view key, std::vector<std::uint32_t>& names) const {
     auto at = std::lower_bound(
         m_sorted.begin(), m_sorted.end(), key,
-        [](const auto& entry, std::string_view k) { return std::string_view(entry.first) < k; });
-    for (; at != m_sorted.end() && std::string_view(at->first).substr(0, key.size()) == key; ++at) {
-        AddOnce(names, at->second);
+        [this](const SortedKey& entry, std::string_view k) { return SortedText(entry) < k; });
+    for (; at != m_sorted.end() && SortedText(*at).substr(0, key.size()) == key; ++at) {
+        AddOnce(names, at->Name);
     }
 }
 
@@ -201,6 +222,9 @@ ComuneIndex::Choice ComuneIndex::Choose(std::string_view name, std::string_view 
     key.clear();
     AppendNameKey(key, name);
     const std::span<const std::uint32_t> exact = m_exact.Find(key);
+    if (exact.size() == 1) {
+        return {&m_comuni[m_names[exact[0]].Comune], false};
+    }
     if (!exact.empty()) {
         return ChooseAmong(exact, province, cap, false);
     }
@@ -208,6 +232,9 @@ ComuneIndex::Choice ComuneIndex::Choose(std::string_view name, std::string_view 
         return {};
     }
     // Not found as written: written loosely, then cut short.
+    if (!m_looseReady) {
+        MakeLooseKeys();
+    }
     const std::string loose = LooseNameKey(name);
     std::vector<std::uint32_t> names;
     for (const std::uint32_t n : m_exact.Find(loose)) {
@@ -230,50 +257,44 @@ ComuneIndex::Choice ComuneIndex::Choose(std::string_view name, std::string_view 
 ComuneIndex::Choice ComuneIndex::ChooseAmong(std::span<const std::uint32_t> names,
                                              std::string_view province, std::string_view cap,
                                              bool unique) const {
-    const std::uint32_t first = m_names[names[0]].Comune;
-    if (std::all_of(names.begin(), names.end(),
-                    [&](std::uint32_t n) { return m_names[n].Comune == first; })) {
-        return {&m_comuni[first], false};
-    }
-    // A comune of that name in the province given, today's or former, is the one meant.
-    std::vector<std::uint32_t> kept;
-    if (province.size() == 2) {
+    // The one comune the names passing a test stand for: npos for none, Several for more.
+    constexpr std::uint32_t None = ~std::uint32_t{0};
+    constexpr std::uint32_t Several = None - 1;
+    const auto single = [&](auto passes) {
+        std::uint32_t found = None;
         for (const std::uint32_t n : names) {
-            const Name& candidate = m_names[n];
-            if (std::string_view(candidate.Prov, 2) == province ||
-                ProvOf(m_comuni[candidate.Comune]) == province) {
-                kept.push_back(n);
+            const Name& name = m_names[n];
+            if (passes(name)) {
+                if (found != None && found != name.Comune) {
+                    return Several;
+                }
+                found = name.Comune;
             }
         }
-    }
-    if (kept.empty()) {
-        kept.assign(names.begin(), names.end());
-    }
-    std::vector<std::uint32_t> comuni;
-    for (const std::uint32_t n : kept) {
-        AddOnce(comuni, m_names[n].Comune);
-    }
-    if (comuni.size() == 1) {
-        return {&m_comuni[comuni[0]], false};
+        return found;
+    };
+    const auto inProvince = [&](const Name& name) {
+        return std::string_view(name.Prov, 2) == province ||
+               ProvOf(m_comuni[name.Comune]) == province;
+    };
+    // A comune of that name in the province given, today's or former, is the one meant.
+    const bool byProvince = province.size() == 2 && single(inProvince) != None;
+    const auto kept = [&](const Name& name) { return !byProvince || inProvince(name); };
+    std::uint32_t found = single(kept);
+    if (found < Several) {
+        return {&m_comuni[found], false};
     }
     // Then the one whose CAPs hold the row's, then the one called so today.
-    std::vector<std::uint32_t> narrowed;
-    for (const std::uint32_t c : comuni) {
-        if (!cap.empty() && HasCap(m_comuni[c], cap)) {
-            narrowed.push_back(c);
+    if (!cap.empty()) {
+        found = single(
+            [&](const Name& name) { return kept(name) && HasCap(m_comuni[name.Comune], cap); });
+        if (found < Several) {
+            return {&m_comuni[found], false};
         }
     }
-    if (narrowed.size() == 1) {
-        return {&m_comuni[narrowed[0]], false};
-    }
-    narrowed.clear();
-    for (const std::uint32_t n : kept) {
-        if (m_names[n].Kind == NameKind::Today) {
-            AddOnce(narrowed, m_names[n].Comune);
-        }
-    }
-    if (narrowed.size() == 1) {
-        return {&m_comuni[narrowed[0]], false};
+    found = single([&](const Name& name) { return kept(name) && name.Kind == NameKind::Today; });
+    if (found < Several) {
+        return {&m_comuni[found], false};
     }
     return {nullptr, !unique};
 }

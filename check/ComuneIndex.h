@@ -60,6 +60,8 @@ private:
         std::uint32_t Comune = 0;
         char Prov[2] = {};
         NameKind Kind = NameKind::Today;
+        std::uint32_t Text = 0; // where the name lies in m_nameTexts
+        std::uint32_t TextLength = 0;
     };
 
     const char* TextsOf(const Comune& c) const {
@@ -83,9 +85,23 @@ private:
     std::vector<std::uint32_t> m_caps;      // every comune's CAPs by number, ascending per comune
     std::vector<std::uint32_t> m_capsBegin; // where each comune's CAPs start, and the end
     std::vector<Name> m_names;
-    KeyIndex m_exact; // name key to names
-    KeyIndex m_loose; // loose key to names, where it differs from the name key
-    // Every name key and loose key, sorted, for names cut short.
-    std::vector<std::pair<std::string, std::uint32_t>> m_sorted;
+    // Indexes the names by their loose keys and sorts every key, when first needed.
+    void MakeLooseKeys() const;
+
+    std::string m_nameTexts;
+    KeyIndex m_exact;         // name key to names
+    mutable KeyIndex m_loose; // loose key to names, where it differs from the name key
+    mutable bool m_looseReady = false;
+    // Every name key and loose key, sorted, for names cut short: the keys lie in one string.
+    struct SortedKey {
+        std::uint32_t Offset;
+        std::uint32_t Length;
+        std::uint32_t Name;
+    };
+    std::string_view SortedText(const SortedKey& k) const {
+        return std::string_view(m_sortedTexts).substr(k.Offset, k.Length);
+    }
+    mutable std::vector<SortedKey> m_sorted;
+    mutable std::string m_sortedTexts;
     std::vector<std::vector<std::string_view>> m_cityFiles;
 };

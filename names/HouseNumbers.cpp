@@ -13,17 +13,18 @@ namespace {
 // Whether the text before a number holds no word but a number mark ("n.", "N°"); words without
 // a letter or digit ("#", "-") do not count.
 bool IsMarkOnly(std::string_view text) {
-    std::string word;
+    char word[8];
+    std::size_t length = 0;
     std::size_t words = 0;
     bool keyed = false;
     const auto finish = [&] {
         if (keyed) {
             ++words;
-            if (words > 1 || !IsNumberMark(word)) {
+            if (words > 1 || !IsNumberMark(std::string_view(word, length))) {
                 return false;
             }
         }
-        word.clear();
+        length = 0;
         keyed = false;
         return true;
     };
@@ -35,7 +36,10 @@ bool IsMarkOnly(std::string_view text) {
             }
             continue;
         }
-        word += static_cast<char>(PlainUpperCp1252(u));
+        if (length == sizeof word) {
+            return false; // no mark is that long
+        }
+        word[length++] = static_cast<char>(PlainUpperCp1252(u));
         keyed = keyed || NameKeyByte(c) != 0;
     }
     return finish();

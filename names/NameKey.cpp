@@ -21,7 +21,7 @@ std::string LooseNameKey(std::string_view name) {
     std::string word;
     const auto finish = [&] {
         if (IsSaintKey(word)) {
-            word = "S";
+            word.resize(1); // "S": assigning a literal trips GCC 12's -Wrestrict at -O3
         }
         for (char& c : word) {
             c = c == 'J' ? 'I' : c;
