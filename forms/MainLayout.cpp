@@ -97,9 +97,7 @@ void TCapForm::BuildLayout() {
     RzLabel1->Tag = 2;
 
     dummy = new TMemo(Panel2);
-    dummy->setGeometry(17, 30, 54, 22);
     dummy->AddLine("dummy");
-    dummy->setVisible(false);
 
     C1 = new TLabel(Panel2, RowCountText(0), 51, 62, PixelFont(11), clBlack);
     Label6 = new TLabel(Panel2, "Localit\xE0", 46, 81, windowFont, clWindowText, TLabel::RightEdge);
@@ -108,6 +106,10 @@ void TCapForm::BuildLayout() {
     Ed1 = new TEdit(Panel2);
     Ed1->setFont(PixelFont(13));
     Ed1->setGeometry(50, 81, 189, 24);
+    // Two labels on screen, one name for a screen reader.
+    Label6->setBuddy(Ed1);
+    Label7->setBuddy(Ed1);
+    Ed1->setAccessibleName(FromAnsi(Label6->Caption() + " " + Label7->Caption()));
 
     Label1 = new TLabel(Panel2, "Elenco", 249, 87, PixelFont(11), clBlack);
 
@@ -124,12 +126,15 @@ void TCapForm::BuildLayout() {
         CB1->addItem(FromAnsi(TableCatalogue(i)->Caption));
     }
     CB1->setCurrentIndex(-1);
+    Label1->Names(CB1);
 
     SpeedButton1 = new QToolButton(Panel2);
     SpeedButton1->setGeometry(462, 79, 25, 25);
     SpeedButton1->setIcon(GrowShrinkGlyph());
     SpeedButton1->setIconSize(QSize(20, 20));
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab; a click leaves the keyboard where it was.
+    SpeedButton1->setFocusPolicy(Qt::TabFocus);
+    SpeedButton1->setAccessibleName(FromAnsi("Espandi o riduci la finestra"));
 
     Panel3 = MakePanel(Panel2, QFrame::Sunken);
     Panel3->setGeometry(130, 5, 357, 67);
@@ -142,13 +147,17 @@ void TCapForm::BuildLayout() {
     l0 = MakeDetailField(Panel3, 73, 6, 278);
     l1 = MakeDetailField(Panel3, 73, 24, 49);
     l2 = MakeDetailField(Panel3, 73, 42, 100);
+    Label2->Names(l0);
+    Label3->Names(l1);
+    Label4->Names(l2);
 
     SB2 = new QToolButton(Panel3);
     SB2->setGeometry(326, 36, 25, 25);
     SB2->setIcon(CopyGlyph());
     SB2->setIconSize(QSize(16, 16));
     SB2->setToolTip(FromAnsi("Copia negli appunti"));
-    SB2->setFocusPolicy(Qt::NoFocus);
+    SB2->setFocusPolicy(Qt::TabFocus);
+    SB2->setAccessibleName(FromAnsi("Copia negli appunti"));
     SB2->setEnabled(false);
 
     Panel1 = new QWidget(client);
@@ -166,6 +175,8 @@ void TCapForm::BuildLayout() {
     listLayout->addWidget(Header1);
 
     CAPLB = new TListBox(Panel1);
+    CAPLB->SetHeader(Header1);
+    CAPLB->setAccessibleName(FromAnsi("Voci"));
     listLayout->addWidget(CAPLB, 1);
     // Until the settings are applied the list shows its parent's colour.
     CAPLB->SetColor(clWindow);
@@ -196,6 +207,8 @@ void TCapForm::BuildLayout() {
     setTabOrder(CB1, l0);
     setTabOrder(l0, l1);
     setTabOrder(l1, l2);
+    setTabOrder(l2, SB2);
+    setTabOrder(SB2, SpeedButton1);
     Ed1->setFocus();
 }
 
@@ -209,11 +222,21 @@ void TCapForm::BindEvents() {
         RunGuarded([&] { Header1Sized(section, width); });
     };
     CAPLB->OnClick = Guarded([this] { CAPLBClick(); });
+    // While the keyboard stays in the search box, the box tells a screen reader the row found.
+    CAPLB->OnSelectionChange = [this] {
+        Ed1->setAccessibleDescription(CAPLB->RowText(CAPLB->ItemIndex()));
+    };
     l0->OnChange = Guarded([this] { l0Change(); });
     l0->OnDblClick = Guarded([this] { l0DblClick(); });
     l1->OnDblClick = Guarded([this] { l1DblClick(); });
     l2->OnDblClick = Guarded([this] { l2DblClick(); });
     connect(SB2, &QToolButton::clicked, this, Guarded([this] { SB2Click(); }));
+    // The copy button's command from the keyboard: what the button would copy now.
+    CAPLB->OnCopy = Guarded([this] {
+        if (CAPLB->ItemIndex() >= 0 && SB2->isEnabled()) {
+            SB2Click();
+        }
+    });
     connect(SpeedButton1, &QToolButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
     connect(Font1, &QAction::triggered, this, Guarded([this] { Font1Click(); }));
     FontDialog1->OnApply = [this](QWidget* wnd) { RunGuarded([&] { FontDialog1Apply(wnd); }); };
