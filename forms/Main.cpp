@@ -32,8 +32,11 @@
 #include <memory>
 
 using MainLayout::ColumnCount;
+using MainLayout::LocalityColumns;
 using MainLayout::LocalityModeCaption;
+using MainLayout::SetCaptions;
 using MainLayout::SetSections;
+using MainLayout::StreetColumns;
 using MainLayout::StreetModeCaption;
 
 namespace {
@@ -146,6 +149,9 @@ void TCapForm::LoadDefaultTable() {
     if (std::filesystem::is_regular_file(table, ec)) {
         CB1->setCurrentIndex(0);
         CAPLB->LoadFromFile(table);
+        // The captions a switch to this table sets: its fourth field is no note but the
+        // telephone prefix.
+        SetCaptions(Header1, LocalityColumns);
     }
     C1->SetCaption(RowCountText(CAPLB->Count()));
 }
@@ -185,10 +191,10 @@ void TCapForm::CB1Change() {
     l2->SetText("");
     Ed1->SetText("");
     if (index == 0) {
-        SetSections(Header1, {"Localit\xE0", "CAP", "Prov.", "Prefisso tel."}, {0, 0, 0, 0});
+        SetSections(Header1, LocalityColumns, {0, 0, 0, 0});
         Label2->SetCaption(LocalityModeCaption);
     } else {
-        SetSections(Header1, {"Via/Piazza", "CAP", "Prov.", "Note"}, {0, 0, 0, 0});
+        SetSections(Header1, StreetColumns, {0, 0, 0, 0});
         Label2->SetCaption(StreetModeCaption);
     }
     Label3->SetCaption("CAP:");

@@ -55,12 +55,18 @@ TEdit* MakeDetailField(QWidget* parent, int left, int top, int width) {
 }
 } // namespace
 
-void MainLayout::SetSections(THeader* header, const std::array<const char*, ColumnCount>& captions,
+void MainLayout::SetSections(THeader* header, const Captions& captions,
                              const std::array<int, ColumnCount>& widths) {
     header->ClearSections();
     for (int i = 0; i < ColumnCount; ++i) {
         header->AddSection(captions[static_cast<std::size_t>(i)],
                            widths[static_cast<std::size_t>(i)]);
+    }
+}
+
+void MainLayout::SetCaptions(THeader* header, const Captions& captions) {
+    for (int i = 0; i < ColumnCount && i < header->SectionCount(); ++i) {
+        header->SetSectionCaption(i, captions[static_cast<std::size_t>(i)]);
     }
 }
 

@@ -11,6 +11,13 @@ constexpr const char* StreetModeCaption = "Via/Piazza:";
 constexpr const char* LocalityModeCaption = "Localit\xE0:";
 constexpr int ColumnCount = 4;
 
-void SetSections(THeader* header, const std::array<const char*, ColumnCount>& captions,
+using Captions = std::array<const char*, ColumnCount>;
+// Over the locality table, whose fourth field is the telephone prefix, and over a street table.
+constexpr Captions LocalityColumns{"Localit\xE0", "CAP", "Prov.", "Prefisso tel."};
+constexpr Captions StreetColumns{"Via/Piazza", "CAP", "Prov.", "Note"};
+
+void SetSections(THeader* header, const Captions& captions,
                  const std::array<int, ColumnCount>& widths);
+// New captions over the header's sections, which keep their widths.
+void SetCaptions(THeader* header, const Captions& captions);
 } // namespace MainLayout

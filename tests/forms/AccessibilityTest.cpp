@@ -194,6 +194,7 @@ TEST_F(Accessibility, ListOffersItsRowsAndColumnHeaders) {
     EXPECT_EQ(headers[0]->text(QAccessible::Name), QString::fromUtf8("Localit\xC3\xA0"));
     EXPECT_EQ(table->columnDescription(1), QStringLiteral("CAP"));
     EXPECT_EQ(table->columnDescription(2), QStringLiteral("Prov."));
+    EXPECT_EQ(table->columnDescription(3), QStringLiteral("Prefisso tel."));
     for (int column = 0; column < 4; ++column) {
         EXPECT_EQ(list->child(column)->role(), QAccessible::ColumnHeader);
         EXPECT_EQ(list->child(column)->text(QAccessible::Name), table->columnDescription(column));
