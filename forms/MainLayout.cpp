@@ -93,6 +93,7 @@ void TCapForm::BuildLayout() {
     Logo->setPixmap(SmallLogo());
     Logo->setGeometry(5, 5, 32, 19);
     Logo->setToolTip(FromAnsi("Norva ZELPA info"));
+    Logo->setAccessibleName(Logo->toolTip());
 
     RzLabel1 = new TRzLabel(Panel2);
     RzLabel1->setFont(PixelFont(16));

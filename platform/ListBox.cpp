@@ -368,8 +368,16 @@ void TListBox::focusInEvent(QFocusEvent* event) {
     if (Count() == 0) {
         viewport()->update();
     } else if (ListBoxEventsWanted()) {
-        // The row under the keyboard is what a screen reader reads on entering the list.
-        SendCellEvent(this, m_caretIndex, QAccessible::Focus);
+        // The row under the keyboard is what a screen reader reads on entering the list: told
+        // once Qt has told of the list itself taking the focus, which it does after this.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus() && Count() > 0) {
+                    SendCellEvent(this, m_caretIndex, QAccessible::Focus);
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -262,6 +262,15 @@ TEST_F(Accessibility, SearchTellsTheNewRowAndTheSearchBoxDescribesIt) {
     EXPECT_EQ(Iface(f.Ed1)->text(QAccessible::Description), QString());
 }
 
+TEST_F(Accessibility, EnteringTheListFocusesTheRowUnderTheKeyboard) {
+    TCapForm& f = StartActive();
+    QTest::keyClicks(f.Ed1, QStringLiteral("rom"));
+    Listen();
+    f.CAPLB->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(CellEvents(QAccessible::Focus), std::vector<QString>{QStringLiteral("ROMA")});
+}
+
 TEST_F(Accessibility, ArrowKeysInTheListMoveTheFocusedRow) {
     TCapForm& f = StartActive();
     f.CAPLB->setFocus();
