@@ -18,6 +18,7 @@ constexpr int Columns = TListBox::ColumnCount;
 // Beyond this many cells a screen reader walking the table has the cells it left dropped: the
 // list never holds a cell for every row it has shown.
 constexpr std::size_t CellLimit = 4096;
+
 ListBoxEventSink& EventSink() {
     static ListBoxEventSink sink;
     return sink;
@@ -42,8 +43,6 @@ std::pair<int, int> ColumnSpan(const TListBox& list, int column) {
 std::int64_t ChildIndex(std::int64_t row, int column) {
     return (row + 1) * Columns + column;
 }
-
-class ListTable;
 
 // Shared by the cells and the column headers: both belong to one list and one column.
 class ListPart : public QAccessibleInterface {
