@@ -47,12 +47,12 @@ std::int64_t ChildIndex(std::int64_t row, int column) {
 // Shared by the cells and the column headers: both belong to one list and one column.
 class ListPart : public QAccessibleInterface {
 public:
-    ListPart(TListBox* list, int column) : m_list(list), m_column(column) {}
+    ListPart(TListBox* list, int column) : m_column(column), m_list(list) {}
 
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
+    QWindow* window() const override { return List() ? List()->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
-        return m_list ? QAccessible::queryAccessibleInterface(m_list) : nullptr;
+        return List() ? QAccessible::queryAccessibleInterface(List()) : nullptr;
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
@@ -60,34 +60,38 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     void setText(QAccessible::Text, const QString&) override {}
 
-    const TListBox* List() const { return m_list; }
+    // The list while it is whole: Qt may still ask while it is being destroyed, when its own
+    // parts are gone already.
+    TListBox* List() const { return qobject_cast<TListBox*>(m_list.data()); }
     int Column() const { return m_column; }
 
 protected:
-    QPointer<TListBox> m_list;
     int m_column;
+
+private:
+    QPointer<TListBox> m_list;
 };
 
 class ColumnHeaderCell : public ListPart {
 public:
     using ListPart::ListPart;
 
-    bool isValid() const override { return m_list && m_column < Columns; }
+    bool isValid() const override { return List() && m_column < Columns; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && isValid() ? m_list->ColumnCaption(m_column) : QString();
+        return t == QAccessible::Name && isValid() ? List()->ColumnCaption(m_column) : QString();
     }
     QRect rect() const override {
-        const THeader* header = isValid() ? m_list->Header() : nullptr;
+        const THeader* header = isValid() ? List()->Header() : nullptr;
         if (header == nullptr) {
             return {};
         }
-        const auto [left, width] = ColumnSpan(*m_list, m_column);
+        const auto [left, width] = ColumnSpan(*List(), m_column);
         return {header->mapToGlobal(QPoint(left, 0)), QSize(width, header->height())};
     }
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     QAccessible::State state() const override {
         QAccessible::State state;
-        const THeader* header = isValid() ? m_list->Header() : nullptr;
+        const THeader* header = isValid() ? List()->Header() : nullptr;
         state.invisible = header == nullptr || !header->isVisible();
         return state;
     }
@@ -98,18 +102,18 @@ public:
     RowCell(TListBox* list, int row, int column) : ListPart(list, column), m_row(row) {}
 
     bool isValid() const override {
-        return m_list && m_row < m_list->Count() && m_column < Columns;
+        return List() && m_row < List()->Count() && m_column < Columns;
     }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && isValid() ? m_list->CellText(m_row, m_column) : QString();
+        return t == QAccessible::Name && isValid() ? List()->CellText(m_row, m_column) : QString();
     }
     QRect rect() const override {
         if (!isValid()) {
             return {};
         }
-        const QRect row = m_list->ItemRect(m_row);
-        const auto [left, width] = ColumnSpan(*m_list, m_column);
-        return {m_list->viewport()->mapToGlobal(QPoint(left, row.top())),
+        const QRect row = List()->ItemRect(m_row);
+        const auto [left, width] = ColumnSpan(*List(), m_column);
+        return {List()->viewport()->mapToGlobal(QPoint(left, row.top())),
                 QSize(width, row.height())};
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
@@ -122,10 +126,10 @@ public:
         state.selectable = true;
         state.focusable = true;
         state.selected = isSelected();
-        state.focused = m_list->hasFocus() && m_list->CaretIndex() == m_row;
-        state.disabled = !m_list->isEnabled();
-        const int top = m_list->TopIndex();
-        state.offscreen = m_row < top || m_row - top >= m_list->VisibleRows();
+        state.focused = List()->hasFocus() && List()->CaretIndex() == m_row;
+        state.disabled = !List()->isEnabled();
+        const int top = List()->TopIndex();
+        state.offscreen = m_row < top || m_row - top >= List()->VisibleRows();
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -134,7 +138,7 @@ public:
                    : nullptr;
     }
 
-    bool isSelected() const override { return isValid() && m_list->ItemIndex() == m_row; }
+    bool isSelected() const override { return isValid() && List()->ItemIndex() == m_row; }
     QList<QAccessibleInterface*> columnHeaderCells() const override;
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return m_column; }
@@ -166,7 +170,7 @@ public:
     // The children are the column headers and the cells, not the list's scroll bars.
     int childCount() const override {
         return static_cast<int>(
-            std::min<std::int64_t>(ChildIndex(List().Count(), 0), std::numeric_limits<int>::max()));
+            std::min<std::int64_t>(ChildIndex(Rows(), 0), std::numeric_limits<int>::max()));
     }
     QAccessibleInterface* child(int index) const override {
         if (index < 0) {
@@ -178,78 +182,85 @@ public:
         return cellAt(index / Columns - 1, index % Columns);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
+        const TListBox* list = List();
         if (const auto* cell = dynamic_cast<const RowCell*>(child)) {
-            if (cell->List() == &List() && cell->isValid()) {
+            if (list != nullptr && cell->List() == list && cell->isValid()) {
                 const std::int64_t index = ChildIndex(cell->Row(), cell->Column());
                 return index <= std::numeric_limits<int>::max() ? static_cast<int>(index) : -1;
             }
             return -1;
         }
         if (const auto* header = dynamic_cast<const ColumnHeaderCell*>(child)) {
-            return header->List() == &List() ? header->Column() : -1;
+            return list != nullptr && header->List() == list ? header->Column() : -1;
         }
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        const TListBox& list = List();
-        const QPoint at = list.viewport()->mapFromGlobal(QPoint(x, y));
-        if (!list.viewport()->rect().contains(at)) {
+        const TListBox* list = List();
+        if (list == nullptr) {
             return nullptr;
         }
-        const std::int64_t row = std::int64_t{list.TopIndex()} + at.y() / TListBox::ItemHeight;
+        const QPoint at = list->viewport()->mapFromGlobal(QPoint(x, y));
+        if (!list->viewport()->rect().contains(at)) {
+            return nullptr;
+        }
+        const std::int64_t row = std::int64_t{list->TopIndex()} + at.y() / TListBox::ItemHeight;
         for (int column = 0; column < Columns; ++column) {
-            const auto [left, width] = ColumnSpan(list, column);
-            if (at.x() >= left && at.x() < left + width && row < list.Count()) {
+            const auto [left, width] = ColumnSpan(*list, column);
+            if (at.x() >= left && at.x() < left + width && row < list->Count()) {
                 return cellAt(static_cast<int>(row), column);
             }
         }
         return nullptr;
     }
     QAccessibleInterface* focusChild() const override {
-        const TListBox& list = List();
-        if (!list.hasFocus() || list.Count() == 0) {
+        const TListBox* list = List();
+        if (list == nullptr || !list->hasFocus() || list->Count() == 0) {
             return nullptr;
         }
-        return cellAt(list.CaretIndex(), 0);
+        return cellAt(list->CaretIndex(), 0);
     }
 
     // Table.
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override {
-        if (row < 0 || row >= List().Count() || column < 0 || column >= Columns) {
+        if (row < 0 || row >= Rows() || column < 0 || column >= Columns) {
             return nullptr;
         }
         return Part(ChildIndex(row, column), row);
     }
-    int selectedCellCount() const override { return List().ItemIndex() >= 0 ? Columns : 0; }
+    int selectedCellCount() const override { return Selected() >= 0 ? Columns : 0; }
     QList<QAccessibleInterface*> selectedCells() const override {
         QList<QAccessibleInterface*> cells;
-        const int row = List().ItemIndex();
+        const int row = Selected();
         for (int column = 0; row >= 0 && column < Columns; ++column) {
             cells.append(cellAt(row, column));
         }
         return cells;
     }
-    QString columnDescription(int column) const override { return List().ColumnCaption(column); }
+    QString columnDescription(int column) const override {
+        return List() ? List()->ColumnCaption(column) : QString();
+    }
     QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return List().ItemIndex() >= 0 ? 1 : 0; }
+    int selectedRowCount() const override { return Selected() >= 0 ? 1 : 0; }
     int columnCount() const override { return Columns; }
-    int rowCount() const override { return List().Count(); }
+    int rowCount() const override { return Rows(); }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override {
-        const int row = List().ItemIndex();
+        const int row = Selected();
         return row >= 0 ? QList<int>{row} : QList<int>{};
     }
     bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int row) const override { return row >= 0 && row == List().ItemIndex(); }
+    bool isRowSelected(int row) const override { return row >= 0 && row == Selected(); }
     // Choosing a row from assistive technology is the user's choice, as a click would be.
     bool selectRow(int row) override {
-        if (row < 0 || row >= List().Count()) {
+        TListBox* list = List();
+        if (list == nullptr || row < 0 || row >= list->Count()) {
             return false;
         }
-        ListToSelect().UserSelect(row);
+        list->UserSelect(row);
         return true;
     }
     bool selectColumn(int) override { return false; }
@@ -262,14 +273,20 @@ public:
     }
 
 private:
-    const TListBox& List() const { return *static_cast<const TListBox*>(widget()); }
-    TListBox& ListToSelect() { return *static_cast<TListBox*>(widget()); }
+    // The list while it is whole (see ListPart::List).
+    TListBox* List() const { return qobject_cast<TListBox*>(widget()); }
+    int Rows() const { return List() ? List()->Count() : 0; }
+    int Selected() const { return List() ? List()->ItemIndex() : -1; }
 
     // The header (row -1) or cell at a child index, made when first asked for.
     QAccessibleInterface* Part(std::int64_t index, int row) const {
-        if (m_loads != List().Loads()) {
+        TListBox* list = List();
+        if (list == nullptr) {
+            return nullptr;
+        }
+        if (m_loads != list->Loads()) {
             DropCells(false);
-            m_loads = List().Loads();
+            m_loads = list->Loads();
         }
         if (const auto found = m_parts.find(index); found != m_parts.end()) {
             if (QAccessibleInterface* part = QAccessible::accessibleInterface(found->second)) {
@@ -280,7 +297,6 @@ private:
         if (m_parts.size() >= CellLimit) {
             DropCells(true);
         }
-        auto* list = const_cast<TListBox*>(&List());
         const int column = static_cast<int>(index % Columns);
         QAccessibleInterface* part =
             row < 0 ? static_cast<QAccessibleInterface*>(new ColumnHeaderCell(list, column))
@@ -292,7 +308,7 @@ private:
     // Drops the cells made so far; when the cache is only full, the headers and the cells of
     // the row under the keyboard stay, since a screen reader is presenting them.
     void DropCells(bool keepCurrent) const {
-        const std::int64_t current = List().CaretIndex();
+        const std::int64_t current = List() ? List()->CaretIndex() : -1;
         std::vector<QAccessible::Id> dropped;
         for (auto it = m_parts.begin(); it != m_parts.end();) {
             const std::int64_t index = it->first;
@@ -313,10 +329,10 @@ private:
 };
 
 QList<QAccessibleInterface*> RowCell::columnHeaderCells() const {
-    if (!m_list) {
+    if (List() == nullptr) {
         return {};
     }
-    auto* table = dynamic_cast<ListTable*>(QAccessible::queryAccessibleInterface(m_list));
+    auto* table = dynamic_cast<ListTable*>(QAccessible::queryAccessibleInterface(List()));
     QAccessibleInterface* header = table ? table->HeaderCell(m_column) : nullptr;
     return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
 }
