@@ -43,21 +43,18 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+TMemo::TMemo(QObject* parent) : QObject(parent) {
 }
 
 void TMemo::ClearLines() {
     m_text.clear();
-    setPlainText(QString());
 }
 
 void TMemo::AddLine(const std::string& line) {
     m_text.append(line).append("\r\n");
-    setPlainText(FromAnsi(m_text));
 }
 
 void TMemo::CopyAll() {
-    selectAll();
     if (!m_text.empty()) {
         CopyToClipboard(m_text);
     }
@@ -103,6 +100,23 @@ void TLabel::SetCaption(const std::string& caption) {
     m_caption = caption;
     setText(FromAnsi(caption));
     Place();
+    if (m_named) {
+        m_named->setAccessibleName(NameFromCaption(caption));
+    }
+}
+
+void TLabel::Names(QWidget* control) {
+    setBuddy(control);
+    m_named = control;
+    control->setAccessibleName(NameFromCaption(m_caption));
+}
+
+QString TLabel::NameFromCaption(const std::string& caption) {
+    std::string_view name(caption);
+    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) {
+        name.remove_suffix(1);
+    }
+    return FromAnsi(name);
 }
 
 void TLabel::SetBox(const QRect& box, Qt::Alignment align) {

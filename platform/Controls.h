@@ -4,7 +4,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -29,15 +30,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-// A hidden multi-line memo used to stage clipboard text; its lines end in CR LF.
-class TMemo : public QPlainTextEdit {
+// A memo that is never shown, used to stage clipboard text; its lines end in CR LF. It holds
+// the text only, no widget, so nothing offers it to a screen reader or to the keyboard.
+class TMemo : public QObject {
     Q_OBJECT
 public:
-    explicit TMemo(QWidget* parent = nullptr);
+    explicit TMemo(QObject* parent = nullptr);
     void ClearLines();
     void AddLine(const std::string& line);
     const std::string& Text() const { return m_text; }
-    // Select all and copy.
+    // Copies the whole text.
     void CopyAll();
 
 private:
@@ -56,12 +58,18 @@ public:
     void SetCaption(const std::string& caption);
     // Fixes the label's box: the caption is then aligned inside it and never resizes it.
     void SetBox(const QRect& box, Qt::Alignment align);
+    // Makes the label the one that names a control: a screen reader reads the caption, without
+    // the colon that ends it on screen, as the control's name, also after the caption changes.
+    void Names(QWidget* control);
+    // A caption as a name: without the colon that ends it.
+    static QString NameFromCaption(const std::string& caption);
 
 private:
     void Place();
 
     bool m_autoSize = true;
     std::string m_caption;
+    QPointer<QWidget> m_named;
     int m_x;
     Anchor m_anchor;
 };

@@ -32,6 +32,11 @@ const std::string& THeader::SectionCaption(int index) const {
     return m_sections.at(static_cast<std::size_t>(index)).Caption;
 }
 
+void THeader::SetSectionCaption(int index, const std::string& caption) {
+    m_sections.at(static_cast<std::size_t>(index)).Caption = caption;
+    update();
+}
+
 int THeader::SectionWidth(int index) const {
     if (index == SectionCount() - 1) {
         return width() - SectionLeft(index);

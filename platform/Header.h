@@ -17,6 +17,8 @@ public:
     void AddSection(const std::string& caption, int width);
     int SectionCount() const { return static_cast<int>(m_sections.size()); }
     const std::string& SectionCaption(int index) const;
+    // A new caption over a section; its width stays.
+    void SetSectionCaption(int index, const std::string& caption);
     // Stored width, except the last section: the client width minus all the others.
     int SectionWidth(int index) const;
     void SetSectionWidth(int index, int width);

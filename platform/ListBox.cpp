@@ -1,7 +1,12 @@
 #include "ListBox.h"
 
+#include "AnsiText.h"
+#include "Header.h"
+#include "ListBoxAccessible.h"
 #include "tables/PrefixSearch.h"
+#include "tables/RowFields.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -11,10 +16,25 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+
+namespace {
+// As much of a field as a screen reader is given: what an edit box holds at most. A table
+// without line ends is one row of millions of characters.
+constexpr std::size_t MaxCellText = 32767;
+
+void SendCellEvent(TListBox* list, int row, QAccessible::Event type) {
+    if (QAccessibleInterface* cell = ListBoxCell(list, row, 0)) {
+        QAccessibleEvent event(cell, type);
+        SendListBoxEvent(event);
+    }
+}
+} // namespace
 
 TListBox::TListBox(QWidget* parent)
     : QAbstractScrollArea(parent), m_font("MS Sans Serif", 11, clBlack) {
+    InstallListBoxAccessibility();
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -68,11 +88,20 @@ QRect TListBox::ItemRect(int index) const {
 }
 
 void TListBox::AfterLoad() {
+    const bool hadSelection = m_itemIndex >= 0;
     m_itemIndex = -1;
     m_caretIndex = 0;
+    ++m_loads;
     UpdateScrollRange();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+    if (ListBoxEventsWanted()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+        SendListBoxEvent(event);
+    }
+    if (hadSelection && OnSelectionChange) {
+        OnSelectionChange();
+    }
 }
 
 // Runs a load of the row store; the list is reset and repainted after it, also when it throws.
@@ -107,6 +136,7 @@ void TListBox::SetItemIndex(int index) {
     if (index < -1 || index >= Count()) {
         index = -1;
     }
+    const int previous = m_itemIndex;
     InvalidateRow(m_itemIndex);
     m_itemIndex = index;
     if (index >= 0) {
@@ -114,6 +144,57 @@ void TListBox::SetItemIndex(int index) {
         InvalidateRow(index);
         DrawSelectedNow();
     }
+    NotifySelection(previous);
+}
+
+// As Qt's own item views do: the row left and the row taken change their selected state, and
+// the row taken gets the focus when the list has it.
+void TListBox::NotifySelection(int previous) {
+    if (previous == m_itemIndex) {
+        return;
+    }
+    if (ListBoxEventsWanted()) {
+        if (previous >= 0 && previous < Count()) {
+            SendCellEvent(this, previous, QAccessible::SelectionRemove);
+        }
+        if (m_itemIndex >= 0) {
+            SendCellEvent(this, m_itemIndex, QAccessible::Selection);
+            if (hasFocus()) {
+                SendCellEvent(this, m_itemIndex, QAccessible::Focus);
+            }
+        }
+    }
+    if (OnSelectionChange) {
+        OnSelectionChange();
+    }
+}
+
+QString TListBox::ColumnCaption(int column) const {
+    if (m_header == nullptr || column < 0 || column >= m_header->SectionCount()) {
+        return {};
+    }
+    return FromAnsi(m_header->SectionCaption(column));
+}
+
+QString TListBox::CellText(int index, int column) const {
+    if (index < 0 || index >= Count() || column < 0 || column >= ColumnCount) {
+        return {};
+    }
+    const RowFieldViews fields = SplitRowView(m_items.Row(static_cast<std::size_t>(index)));
+    const std::array<std::string_view, ColumnCount> texts{fields.Place, fields.Cap, fields.Prov,
+                                                          fields.Extra};
+    return FromAnsi(texts[static_cast<std::size_t>(column)].substr(0, MaxCellText));
+}
+
+QString TListBox::RowText(int index) const {
+    QStringList fields;
+    for (int column = 0; column < ColumnCount; ++column) {
+        const QString field = CellText(index, column);
+        if (!field.isEmpty()) {
+            fields.append(field);
+        }
+    }
+    return fields.join(QStringLiteral(", "));
 }
 
 int TListBox::SelectString(const std::string& text) {
@@ -208,6 +289,7 @@ void TListBox::UserSelect(int index) {
     if (index < 0 || index >= Count()) {
         return;
     }
+    const int previous = m_itemIndex;
     InvalidateRow(m_itemIndex);
     m_itemIndex = index;
     m_caretIndex = index;
@@ -220,6 +302,7 @@ void TListBox::UserSelect(int index) {
     }
     InvalidateRow(index);
     DrawSelectedNow();
+    NotifySelection(previous);
     if (OnClick) {
         OnClick();
     }
@@ -239,6 +322,12 @@ void TListBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void TListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        if (OnCopy) {
+            OnCopy();
+        }
+        return;
+    }
     if (Count() == 0) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
@@ -278,6 +367,17 @@ void TListBox::focusInEvent(QFocusEvent* event) {
     InvalidateRow(Count() == 0 ? -1 : m_caretIndex);
     if (Count() == 0) {
         viewport()->update();
+    } else if (ListBoxEventsWanted()) {
+        // The row under the keyboard is what a screen reader reads on entering the list: told
+        // once Qt has told of the list itself taking the focus, which it does after this.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus() && Count() > 0) {
+                    SendCellEvent(this, m_caretIndex, QAccessible::Focus);
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 

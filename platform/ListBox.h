@@ -6,10 +6,12 @@
 
 #include <QAbstractScrollArea>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 class QPainter;
+class THeader;
 
 // What the list hands its draw handler for one row: the painter set up on the list's font, and
 // the brush and text colours for the row's state.
@@ -20,11 +22,14 @@ struct ListCanvas {
 };
 
 // An owner-drawn list over the row store: fixed 15-pixel rows, single selection, only the
-// visible rows are drawn. Selections made by the program never raise OnClick.
+// visible rows are drawn. Selections made by the program never raise OnClick. A screen reader
+// sees it as a table of the rows' fields under the header's captions (ListBoxAccessible.h).
 class TListBox : public QAbstractScrollArea {
     Q_OBJECT
 public:
     static constexpr int ItemHeight = 15;
+    // A row's fields, as the columns show them.
+    static constexpr int ColumnCount = 4;
 
     explicit TListBox(QWidget* parent = nullptr);
 
@@ -40,6 +45,11 @@ public:
     int ItemIndex() const { return m_itemIndex; }
     // Program selection: -1 clears it. The newly selected row is drawn at once.
     void SetItemIndex(int index);
+    // The user's selection (click, key, screen reader): the row is scrolled into sight, drawn,
+    // and OnClick raised. An invalid row changes nothing.
+    void UserSelect(int index);
+    // The row the keyboard is on: the selected one, or where the keys start from.
+    int CaretIndex() const { return m_caretIndex; }
     // Selects the first row beginning with text (letter case ignored); returns it, or -1 and
     // leaves the selection as it was.
     int SelectString(const std::string& text);
@@ -54,6 +64,17 @@ public:
     static QRect RowRect(int index, int topIndex, int width, int height);
     int VisibleRows() const;
 
+    // The header over the columns, whose captions name them.
+    void SetHeader(const THeader* header) { m_header = header; }
+    const THeader* Header() const { return m_header; }
+    QString ColumnCaption(int column) const;
+    // A row's field in a column, as Unicode; a field too long for any line is cut.
+    QString CellText(int index, int column) const;
+    // A row's non-empty fields in column order, separated by commas; empty for no row.
+    QString RowText(int index) const;
+    // Tables loaded so far: what was said about the rows of one holds for that one only.
+    std::uint64_t Loads() const { return m_loads; }
+
     TFont& Font() { return m_font; }
     const TFont& Font() const { return m_font; }
     TColor Color() const { return m_color; }
@@ -63,6 +84,10 @@ public:
     std::function<void(ListCanvas&, int, const QRect&, bool)> OnDrawItem;
     // The user changed the selection (click or key), after the selected row has been drawn.
     std::function<void()> OnClick;
+    // The selected row changed, whoever changed it (a load leaves none selected).
+    std::function<void()> OnSelectionChange;
+    // The platform's copy keys (Ctrl+C) pressed in the list.
+    std::function<void()> OnCopy;
 
     // Draws the whole visible list now (what a repaint of the list does).
     void RepaintNow();
@@ -82,8 +107,10 @@ private:
     void UpdateScrollRange();
     void DrawRow(QPainter& painter, int index);
     void DrawSelectedNow();
-    void UserSelect(int index);
     void InvalidateRow(int index);
+    // Tells assistive technology and OnSelectionChange that the selection moved away from the
+    // previous row.
+    void NotifySelection(int previous);
     void AfterLoad();
     template <class Load> void Reload(Load&& load);
 
@@ -93,4 +120,6 @@ private:
     TColor m_color = clWindow;
     int m_itemIndex = -1;
     int m_caretIndex = 0;
+    const THeader* m_header = nullptr;
+    std::uint64_t m_loads = 0;
 };

@@ -9,6 +9,8 @@ TRzLabel::TRzLabel(QWidget* parent) : QWidget(parent) {
 
 void TRzLabel::SetCaption(const std::string& caption) {
     m_caption = caption;
+    // Drawn by hand, so a screen reader knows the caption only from its name.
+    setAccessibleName(FromAnsi(caption));
     update();
 }
 

@@ -54,14 +54,19 @@ TEST_F(MainWindow, StartsEmptyWithoutLocalityTable) {
     EXPECT_EQ(f.focusWidget(), f.Ed1);
 }
 
-TEST_F(MainWindow, StartsOnLocalityTableWithoutSwitchingLists) {
+TEST_F(MainWindow, StartsOnLocalityTableUnderItsOwnCaptions) {
     m_dir.Write("localita.txt", Localities);
     TCapForm& f = Start();
     EXPECT_EQ(f.CB1->currentIndex(), 0);
     EXPECT_EQ(f.CAPLB->Count(), 4);
     EXPECT_EQ(f.C1->Caption(), "(4 voci)");
-    // The chooser was set by the program: the header keeps the layout's captions.
-    EXPECT_EQ(HeaderCaptions(), LayoutHeader);
+    // The captions a switch to the table sets (its fourth field is the telephone prefix), over
+    // the columns at their start-up widths.
+    EXPECT_EQ(HeaderCaptions(), LocalityHeader);
+    EXPECT_EQ(f.Header1->SectionWidth(0), 300);
+    EXPECT_EQ(f.Header1->SectionWidth(1), 50);
+    EXPECT_EQ(f.Header1->SectionWidth(2), 70);
+    EXPECT_EQ(f.Label2->Caption(), "Localit\xE0:");
     EXPECT_EQ(f.CAPLB->ItemIndex(), -1);
     EXPECT_EQ(f.l0->Text(), "");
     EXPECT_TRUE(m_errors.empty());
@@ -176,7 +181,7 @@ TEST_F(MainWindow, SwitchToMissingTableReportsBareNameAndKeepsState) {
     EXPECT_EQ(f.CAPLB->Count(), 0);
     EXPECT_EQ(f.CB1->currentIndex(), 1);
     EXPECT_EQ(f.C1->Caption(), "(4 voci)");
-    EXPECT_EQ(HeaderCaptions(), LayoutHeader);
+    EXPECT_EQ(HeaderCaptions(), LocalityHeader);
     EXPECT_EQ(f.Label2->Caption(), "Localit\xE0:");
     EXPECT_EQ(f.l0->Text(), "ROMA");
     EXPECT_EQ(f.Ed1->Text(), "roma");
