@@ -94,18 +94,45 @@ int RunImportStreets(const std::vector<std::string>& args, const std::string& ta
         for (const std::string& c : r.ColumnsUsed) {
             used += (used.empty() ? "" : ", ") + c;
         }
-        const std::size_t skipped = r.SkippedNoCap + r.SkippedNoName + r.SkippedShort;
+        const std::size_t skipped =
+            r.SkippedNoCap + r.SkippedNoName + r.SkippedShort + r.SkippedGenericCap;
         out << "read " << csvPath << " (" << r.EncodingText() << ", separator \"" << r.Separator
-            << "\"; " << used << ")\n"
-            << "rows read: " << r.RowsRead << "\n"
+            << "\"; " << used << ")\n";
+        if (!r.Layout.empty()) {
+            out << "layout: " << r.Layout << "\n";
+        }
+        out << "rows read: " << r.RowsRead << "\n"
             << "streets written: " << r.Streets << " in " << r.TableRows
             << " rows (one per street and CAP) to " << target.string() << "\n"
             << "rows skipped: " << skipped << " (without a five-digit CAP: " << r.SkippedNoCap
             << ", without a street name: " << r.SkippedNoName
-            << ", with too few fields: " << r.SkippedShort << ")\n";
+            << ", with too few fields: " << r.SkippedShort;
+        if (!r.GenericCap.empty()) {
+            out << ", with the generic CAP " << r.GenericCap << ": " << r.SkippedGenericCap;
+        }
+        out << ")\n";
         if (r.PaddedCaps > 0) {
             out << "CAPs of three or four digits given their leading zeros: " << r.PaddedCaps
                 << "\n";
+        }
+        if (r.CompletedCaps > 0) {
+            out << "CAPs of three digits completed with " << r.CapPrefix << ": " << r.CompletedCaps
+                << "\n";
+        }
+        if (!r.DesignationCodes.empty()) {
+            std::string codes;
+            for (const auto& [code, designation] : r.DesignationCodes) {
+                codes += (codes.empty() ? "" : ", ") + code + " " + designation;
+            }
+            out << "designation codes written out: " << codes << "\n";
+        }
+        if (!r.UnknownCodes.empty()) {
+            std::string codes;
+            for (const auto& [code, rows] : r.UnknownCodes) {
+                codes += (codes.empty() ? "\"" : ", \"") + code + "\" (" + std::to_string(rows) +
+                         (rows == 1 ? " row)" : " rows)");
+            }
+            out << "designation codes not known, written as they stand: " << codes << "\n";
         }
         if (r.Approximated > 0) {
             out << "characters written in their nearest cp1252 form: " << r.Approximated << "\n";

@@ -1,12 +1,14 @@
 #include "StreetImport.h"
 
 #include "ImportColumns.h"
+#include "ImportLayout.h"
 #include "StreetFold.h"
 
 #include "names/StreetNames.h"
 #include "text/Csv.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -72,23 +74,34 @@ std::string ImportRecords(std::string_view text, std::string_view province, Impo
     CsvReader reader(text);
     reader.SetSeparator(separator);
     FieldDecoder decoder(report);
-    StreetFold fold(report);
+    std::optional<StreetFold> fold;
     CsvRecordView record;
-    bool header = false;
     ImportColumns columns;
     std::size_t needed = 0;
     while (reader.Next(record)) {
         if (record.Blank()) {
             continue;
         }
-        if (!header) {
+        if (!fold) {
             std::vector<std::string> names;
             for (std::size_t i = 0; i < record.Fields.size(); ++i) {
                 names.push_back(TidyName(decoder.Get(record, i, 0), false));
             }
-            columns = FindImportColumns(names, report.ColumnsUsed);
+            const ImportLayout* layout = FindImportLayout(names, columns, report.ColumnsUsed);
+            if (layout == nullptr) {
+                columns = FindImportColumns(names, report.ColumnsUsed);
+            } else if (layout->Province != province) {
+                const std::string city(layout->City);
+                throw ImportError("the list has the layout " + std::string(layout->Name) +
+                                  ": its CAPs are " + city +
+                                  "'s, given by their last three digits; import it as " + city);
+            } else {
+                report.Layout = layout->Name;
+                report.GenericCap = layout->GenericCap;
+                report.CapPrefix = layout->CapPrefix;
+            }
+            fold.emplace(report, layout);
             needed = std::max(columns.Name, columns.Cap) + 1;
-            header = true;
             continue;
         }
         ++report.RowsRead;
@@ -96,12 +109,12 @@ std::string ImportRecords(std::string_view text, std::string_view province, Impo
             ++report.SkippedShort;
             continue;
         }
-        fold.Add(decoder.Get(record, columns.Designation, 0), columns.Designation != NoColumn,
-                 decoder.Get(record, columns.Name, 1), decoder.Get(record, columns.Cap, 2),
-                 decoder.Get(record, columns.Number, 3), decoder.Get(record, columns.District, 4));
+        fold->Add(decoder.Get(record, columns.Designation, 0), columns.Designation != NoColumn,
+                  decoder.Get(record, columns.Name, 1), decoder.Get(record, columns.Cap, 2),
+                  decoder.Get(record, columns.Number, 3), decoder.Get(record, columns.District, 4));
     }
     decoder.Finish();
-    std::string table = fold.Table(province);
+    std::string table = fold ? fold->Table(province) : std::string();
     if (table.empty()) {
         throw ImportError("no row has a street name and a five-digit CAP (" +
                           std::to_string(report.RowsRead) + " rows read)");

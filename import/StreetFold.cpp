@@ -1,10 +1,12 @@
 #include "StreetFold.h"
 
+#include "ImportLayout.h"
 #include "StreetImport.h"
 
 #include "names/HouseNumbers.h"
 #include "names/NameKey.h"
 #include "names/StreetNames.h"
+#include "text/Cp1252.h"
 
 #include <algorithm>
 
@@ -22,22 +24,72 @@ std::string Joined(const std::vector<std::string>& parts) {
 }
 } // namespace
 
+StreetFold::CapRead StreetFold::ReadCap(std::string& cap) const {
+    if (m_layout != nullptr) {
+        // The publisher gives the last three digits: the city's own prefix completes them.
+        CapRead read = CapRead::Whole;
+        if (cap.size() == 3 && AllDigits(cap)) {
+            cap.insert(0, m_layout->CapPrefix);
+            read = CapRead::Completed;
+        }
+        if (cap.size() != 5 || !AllDigits(cap)) {
+            return CapRead::None;
+        }
+        return cap == m_layout->GenericCap ? CapRead::Generic : read;
+    }
+    if (!AllDigits(cap) || cap.size() < 3 || cap.size() > 5) {
+        return CapRead::None;
+    }
+    CapRead read = CapRead::Whole;
+    if (cap.size() < 5) {
+        // A spreadsheet that took the CAP for a number dropped its leading zeros.
+        cap.insert(0, 5 - cap.size(), '0');
+        read = CapRead::Padded;
+    }
+    return cap == "00000" ? CapRead::None : read;
+}
+
+StreetFold::Place StreetFold::PlaceOf(std::string_view designation, bool designationColumn,
+                                      std::string_view name) {
+    if (m_layout == nullptr) {
+        const StreetName street =
+            designationColumn ? JoinStreetName(designation, name) : SplitStreetName(name);
+        return {street.Name.empty() ? "" : PlaceText(street), {}, false};
+    }
+    // A layout's designation is a code: written out when known, else reported.
+    const std::string code = TidyName(designation, true);
+    std::size_t length = 0;
+    const DesignationSpelling* spelling = FindDesignation(code, &length, true);
+    const bool known = spelling != nullptr && length == code.size();
+    StreetName street = JoinStreetName(designation, name);
+    if (street.Name.empty()) {
+        return {};
+    }
+    // Its names are written surname first: a leading DI or DELLA is part of the name.
+    const std::size_t space = street.Designation.rfind(' ');
+    if (!code.empty() && space != std::string::npos &&
+        IsArticle(std::string_view(street.Designation).substr(space + 1))) {
+        const std::string article = street.Designation.substr(space + 1);
+        street.Name = article + (article.back() == '\'' ? "" : " ") + street.Name;
+        street.Designation.resize(space);
+    }
+    if (known) {
+        m_report.DesignationCodes.emplace(Cp1252ToUtf8(code), Cp1252ToUtf8(spelling->Designation));
+    }
+    return {PlaceText(street), known ? "" : Cp1252ToUtf8(code), !known};
+}
+
 void StreetFold::Add(std::string_view designation, bool designationColumn, std::string_view name,
                      std::string_view capField, std::string_view number,
                      std::string_view district) {
     std::string cap = TidyName(capField, false);
-    if (!AllDigits(cap) || cap.size() < 3 || cap.size() > 5) {
+    const CapRead read = ReadCap(cap);
+    if (read == CapRead::None) {
         ++m_report.SkippedNoCap;
         return;
     }
-    bool padded = false;
-    if (cap.size() < 5) {
-        // A spreadsheet that took the CAP for a number dropped its leading zeros.
-        cap.insert(0, 5 - cap.size(), '0');
-        padded = true;
-    }
-    if (cap == "00000") {
-        ++m_report.SkippedNoCap;
+    if (read == CapRead::Generic) {
+        ++m_report.SkippedGenericCap;
         return;
     }
     // A register repeats each street name for every house number: split it once.
@@ -47,22 +99,28 @@ void StreetFold::Add(std::string_view designation, bool designationColumn, std::
     }
     auto known = m_places.find(raw);
     if (known == m_places.end()) {
-        const StreetName street =
-            designationColumn ? JoinStreetName(designation, name) : SplitStreetName(name);
         known =
-            m_places.emplace(std::move(raw), street.Name.empty() ? "" : PlaceText(street)).first;
+            m_places.emplace(std::move(raw), PlaceOf(designation, designationColumn, name)).first;
     }
-    if (known->second.empty()) {
+    const Place& place = known->second;
+    if (place.Text.empty()) {
         ++m_report.SkippedNoName;
         return;
     }
-    m_report.PaddedCaps += padded ? 1 : 0;
-    Street& street = m_streets[known->second];
+    m_report.PaddedCaps += read == CapRead::Padded ? 1 : 0;
+    m_report.CompletedCaps += read == CapRead::Completed ? 1 : 0;
+    if (place.Unknown) {
+        ++m_report.UnknownCodes[place.UnknownCode];
+    }
+    Street& street = m_streets[place.Text];
     CapGroup& group = street.Caps[cap];
-    std::string place = TidyName(district, false);
-    if (!place.empty() &&
-        std::find(group.Districts.begin(), group.Districts.end(), place) == group.Districts.end()) {
-        group.Districts.push_back(std::move(place));
+    std::string where = TidyName(district, false);
+    if (m_layout != nullptr && !where.empty() && AllDigits(where)) {
+        where = std::string(m_layout->DistrictWord) + " " + where;
+    }
+    if (!where.empty() &&
+        std::find(group.Districts.begin(), group.Districts.end(), where) == group.Districts.end()) {
+        group.Districts.push_back(std::move(where));
     }
     if (const auto n = LeadingHouseNumber(number)) {
         street.Numbers.emplace_back(*n, cap);

@@ -11,11 +11,14 @@
 #include <utility>
 #include <vector>
 
+struct ImportLayout;
 struct ImportReport;
 
 class StreetFold {
 public:
-    explicit StreetFold(ImportReport& report) : m_report(report) {}
+    // layout: the publisher's layout the list has, or nullptr.
+    StreetFold(ImportReport& report, const ImportLayout* layout)
+        : m_report(report), m_layout(layout) {}
 
     // One record's fields (cp1252): its street name, or its designation and name apart (an
     // empty designation column for none), CAP, house number and district. Counts what it skips.
@@ -26,6 +29,7 @@ public:
     std::string Table(std::string_view province) const;
 
 private:
+    enum class CapRead { Whole, Padded, Completed, Generic, None };
     struct CapGroup {
         std::vector<std::string> Districts; // in order of first appearance
     };
@@ -33,8 +37,17 @@ private:
         std::map<std::string, CapGroup> Caps;
         std::vector<std::pair<int, std::string>> Numbers;
     };
+    struct Place {
+        std::string Text;        // the row's first field; empty for a record without a name
+        std::string UnknownCode; // a layout's code no designation is known for (UTF-8)
+        bool Unknown = false;
+    };
+
+    CapRead ReadCap(std::string& cap) const;
+    Place PlaceOf(std::string_view designation, bool designationColumn, std::string_view name);
 
     ImportReport& m_report;
+    const ImportLayout* m_layout;
     std::map<std::string, Street> m_streets;
-    std::unordered_map<std::string, std::string> m_places; // raw name to the row's first field
+    std::unordered_map<std::string, Place> m_places; // raw name to its place
 };

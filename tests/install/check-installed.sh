@@ -19,7 +19,7 @@ for f in ziplo ziplo-import-streets ziplo-check; do
   [ "$(readlink -f "$prefix/bin/$f")" = "$(readlink -f "$progdir/$f")" ] ||
     fail "bin/$f does not lead to lib/ziplo/$f"
 done
-for f in ziplo.installed localita.txt localita-LICENSE.md; do
+for f in ziplo.installed localita.txt localita-LICENSE.md milano.txt milano-NOTICE.md; do
   [ -f "$progdir/$f" ] || fail "lib/ziplo/$f is missing"
 done
 for f in "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \

@@ -1,0 +1,214 @@
+// Imports the Comune di Milano's real list of house numbers (51,323 of them) when the shared data
+// folder is present, in the copy's form and the publisher's, checks streets looked up by hand in
+// the CSV, and that the table the repository ships is what today's importer makes. The shipped
+// table is checked beside the program always.
+#include "TempDir.h"
+
+#include "StreetImport.h"
+#include "names/NameKey.h"
+#include "names/StreetNames.h"
+#include "text/Cp1252.h"
+
+#include "tables/AddressText.h"
+#include "tables/PrefixSearch.h"
+#include "tables/RowFields.h"
+#include "tables/RowStore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+// The shared folder beside the checkout, as CTest names it or else as the build found it.
+std::filesystem::path MilanoCsv() {
+    const char* shared = std::getenv("ZIPLO_SHARED_DIR");
+    const std::filesystem::path dir = shared != nullptr ? shared : ZIPLO_SOURCE_SHARED_DIR;
+    return dir / "data" / "milano" / "stradario_civici_cap_sezione.csv";
+}
+
+class MilanoImportTest : public testing::Test {
+protected:
+    // One import serves every test of the suite.
+    static void SetUpTestSuite() {
+        const std::filesystem::path csv = MilanoCsv();
+        if (!std::filesystem::is_regular_file(csv)) {
+            return;
+        }
+        s_dir = std::make_unique<TempDir>();
+        std::ostringstream out;
+        std::ostringstream err;
+        s_code = RunImportStreets({"Milano", csv.string()}, s_dir->Path().string(), out, err);
+        s_report = out.str() + err.str();
+        s_rows = std::make_unique<RowStore>();
+        if (s_code == 0) {
+            s_rows->LoadFromFile(s_dir->File("milano.txt"));
+        }
+    }
+
+    static void TearDownTestSuite() {
+        s_rows.reset();
+        s_dir.reset();
+    }
+
+    void SetUp() override {
+        if (!s_dir) {
+            GTEST_SKIP() << "no shared data folder with milano/stradario_civici_cap_sezione.csv";
+        }
+        ASSERT_EQ(s_code, 0) << s_report;
+    }
+
+    // The fields of every row of the street.
+    static std::vector<TRowFields> RowsOf(const std::string& place) {
+        std::vector<TRowFields> found;
+        const std::optional<std::size_t> first = FindRowByPrefix(*s_rows, place + "\t");
+        for (std::size_t i = first.value_or(s_rows->Count()); i < s_rows->Count(); ++i) {
+            const TRowFields f = SplitRow(s_rows->Row(i));
+            if (f.Place != place) {
+                break;
+            }
+            found.push_back(f);
+        }
+        return found;
+    }
+
+    static inline std::unique_ptr<TempDir> s_dir;
+    static inline int s_code = 0;
+    static inline std::string s_report;
+    static inline std::unique_ptr<RowStore> s_rows;
+};
+
+TEST_F(MilanoImportTest, ReportsTheLayoutAndTheCounts) {
+    EXPECT_THAT(s_report, HasSubstr("\nlayout: Comune di Milano, stradario dei civici\n"));
+    EXPECT_THAT(s_report, HasSubstr("rows read: 51323\n"));
+    EXPECT_THAT(s_report, HasSubstr("streets written: 3948 in 4056 rows"));
+    // The generic 20100 and the stray "54" are left out.
+    EXPECT_THAT(s_report, HasSubstr("rows skipped: 81 (without a five-digit CAP: 1, without a "
+                                    "street name: 0, with too few fields: 0, with the generic "
+                                    "CAP 20100: 80)"));
+    EXPECT_THAT(s_report, HasSubstr("CAPs of three digits completed with 20: 51242\n"));
+    EXPECT_THAT(s_report, HasSubstr("designation codes written out: ALZ ALZAIA, BNI BASTIONI, "
+                                    "BST BASTIONI, CSO CORSO, GLL GALLERIA, GNO GIARDINO, LGO "
+                                    "LARGO, PAS PASSAGGIO, PCO PARCO, PLE PIAZZALE, PTA "
+                                    "PIAZZETTA, PZA PIAZZA, RIP RIPA, SDA STRADA, STO SITO, STR "
+                                    "STRADA, VIA VIA, VLE VIALE, VLO VICOLO\n"));
+    EXPECT_THAT(s_report, testing::Not(HasSubstr("not known")));
+    EXPECT_EQ(s_rows->Count(), 4056u);
+}
+
+TEST_F(MilanoImportTest, StreetsWithSeveralCapsCarryTheirHouseNumberRuns) {
+    std::set<std::string> several;
+    for (std::size_t i = 1; i < s_rows->Count(); ++i) {
+        const TRowFields f = SplitRow(s_rows->Row(i));
+        if (SplitRow(s_rows->Row(i - 1)).Place == f.Place) {
+            several.insert(f.Place);
+        }
+    }
+    EXPECT_EQ(several.size(), 92u);
+    // Even 2-70 are 20143, even 78-396 are 20142 (20 has the generic code).
+    EXPECT_THAT(RowsOf("NAVIGLIO PAVESE (ALZAIA)"),
+                ElementsAre(TRowFields{"NAVIGLIO PAVESE (ALZAIA)", "20142", "MI", "pari 78-396"},
+                            TRowFields{"NAVIGLIO PAVESE (ALZAIA)", "20143", "MI", "pari 2-70"}));
+    EXPECT_THAT(RowsOf("SEMPIONE (CORSO)"),
+                ElementsAre(TRowFields{"SEMPIONE (CORSO)", "20145", "MI", "disp. 1-55"},
+                            TRowFields{"SEMPIONE (CORSO)", "20149", "MI", "disp. 57-95"},
+                            TRowFields{"SEMPIONE (CORSO)", "20154", "MI", "pari 2-104"}));
+}
+
+TEST_F(MilanoImportTest, StreetInOneCapCarriesItsMunicipio) {
+    EXPECT_THAT(RowsOf("BUENOS AIRES (CORSO)"),
+                ElementsAre(TRowFields{"BUENOS AIRES (CORSO)", "20124", "MI", "Municipio 3"}));
+    EXPECT_THAT(
+        RowsOf("AMORETTI CARLO (VIA)"),
+        ElementsAre(TRowFields{"AMORETTI CARLO (VIA)", "20157", "MI", "Municipio 8, Municipio 9"}));
+}
+
+TEST_F(MilanoImportTest, NamesAsTheComuneWritesThemComposeTheAddress) {
+    const std::vector<std::pair<std::string, std::string>> streets{
+        {"ABBA GIUSEPPE C (VIA)", "VIA ABBA GIUSEPPE C"},
+        {"A.DEL SARTO (VIA)", "VIA A.DEL SARTO"},
+        {"DI VITTORIO GIUS (VIA)", "VIA DI VITTORIO GIUS"},
+        {"DELLA CARITA' (STRADA)", "STRADA DELLA CARITA'"},
+        {"PORTA NUOVA (BASTIONI)", "BASTIONI PORTA NUOVA"},
+        {"GUASTALLA (SITO)", "SITO GUASTALLA"},
+        {"VITTORIO GIUS (VIA DI)", ""}}; // must not exist: DI stays with the name
+    for (const auto& [place, line] : streets) {
+        const std::vector<TRowFields> rows = RowsOf(place);
+        if (line.empty()) {
+            EXPECT_TRUE(rows.empty()) << place;
+            continue;
+        }
+        ASSERT_FALSE(rows.empty()) << place;
+        const std::vector<std::string> lines =
+            ComposeAddressLines(ListMode::Street, rows[0].Place, rows[0].Cap, rows[0].Prov);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], line);
+        EXPECT_EQ(lines[1], rows[0].Cap + " MI");
+    }
+}
+
+TEST_F(MilanoImportTest, PublishersFormGivesTheSameTable) {
+    // The Comune publishes the list ";"-separated in Latin-1; the copy was re-saved with ",".
+    std::string list = ReadWholeFile(MilanoCsv().string());
+    ASSERT_EQ(list.find('"'), std::string::npos);
+    std::replace(list.begin(), list.end(), ',', ';');
+    const ImportResult r = ImportStreets(Utf8ToCp1252(list).Bytes, "MI");
+    EXPECT_EQ(r.Report.Separator, ';');
+    EXPECT_TRUE(r.Table == ReadWholeFile(s_dir->File("milano.txt")));
+}
+
+TEST_F(MilanoImportTest, CommittedTableIsWhatTheImporterMakes) {
+    const std::string committed = ReadWholeFile(std::string(ZIPLO_SOURCE_DATA_DIR) + "/milano.txt");
+    EXPECT_TRUE(ReadWholeFile(s_dir->File("milano.txt")) == committed)
+        << "data/milano.txt is out of date: run ziplo-import-streets --out data Milano "
+        << MilanoCsv().string();
+}
+
+TEST_F(MilanoImportTest, RowsAreSortedAndWellFormed) {
+    const std::vector<std::string_view> designations = StreetDesignations();
+    for (std::size_t i = 0; i < s_rows->Count(); ++i) {
+        const TRowFields f = SplitRow(s_rows->Row(i));
+        const PlaceParts parts = ParsePlaceText(f.Place);
+        EXPECT_NE(std::find(designations.begin(), designations.end(), parts.Designation),
+                  designations.end())
+            << f.Place;
+        EXPECT_TRUE(f.Cap >= "20121" && f.Cap <= "20162") << i << " " << f.Cap;
+        EXPECT_EQ(f.Prov, "MI") << i;
+        EXPECT_EQ(f.Extra.find('\t'), std::string::npos) << i;
+        if (i > 0) {
+            const TRowFields before = SplitRow(s_rows->Row(i - 1));
+            const int order = CompareNames(before.Place, f.Place);
+            EXPECT_TRUE(order < 0 || (order == 0 && before.Cap < f.Cap)) << i;
+        }
+    }
+}
+
+TEST(ShippedMilanoTableTest, LiesBesideTheProgramWithItsNotice) {
+    const std::filesystem::path program = ZIPLO_PROGRAM_DIR;
+    const std::filesystem::path source = ZIPLO_SOURCE_DATA_DIR;
+    ASSERT_TRUE(std::filesystem::is_regular_file(program / "milano.txt"));
+    EXPECT_TRUE(ReadWholeFile((program / "milano.txt").string()) ==
+                ReadWholeFile((source / "milano.txt").string()));
+    const std::string notice = ReadWholeFile((program / "milano-NOTICE.md").string());
+    EXPECT_THAT(notice, HasSubstr("\"Comune di Milano\""));
+    EXPECT_THAT(notice, HasSubstr("(CC BY)"));
+    RowStore rows;
+    rows.LoadFromFile((program / "milano.txt").string());
+    EXPECT_EQ(rows.Count(), 4056u);
+    const std::optional<std::size_t> row = FindRowByPrefix(rows, "BUENOS AIRES (CORSO)");
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(SplitRow(rows.Row(*row)).Cap, "20124");
+}
+
+} // namespace
