@@ -15,7 +15,7 @@ constexpr std::string_view Localita = "LOCALIT\xC0";
 // each. Abbreviations are written out; a final accent written as an apostrophe becomes the
 // accented letter, since an apostrophe ending a designation joins it to the name.
 constexpr DesignationSpelling Spellings[] = {
-    {"ALZ", "ALZAIA", SpellingUse::Loose},
+    {"ALZ", "ALZAIA", SpellingUse::Code},
     {"ALZAIA", "ALZAIA", SpellingUse::Written},
     {"ANDRONA", "ANDRONA", SpellingUse::Written},
     {"ANGIPORTO", "ANGIPORTO", SpellingUse::Written},
@@ -24,10 +24,10 @@ constexpr DesignationSpelling Spellings[] = {
     {"BANCHINA", "BANCHINA", SpellingUse::Written},
     {"BASTIONI", "BASTIONI", SpellingUse::Written},
     {"BELVEDERE", "BELVEDERE", SpellingUse::Written},
-    {"BNI", "BASTIONI", SpellingUse::Loose},
+    {"BNI", "BASTIONI", SpellingUse::Code},
     {"BORGATA", "BORGATA", SpellingUse::Written},
     {"BORGO", "BORGO", SpellingUse::Written},
-    {"BST", "BASTIONI", SpellingUse::Loose},
+    {"BST", "BASTIONI", SpellingUse::Code},
     {"C.SO", "CORSO", SpellingUse::Written},
     {"CALATA", "CALATA", SpellingUse::Written},
     {"CALLE", "CALLE", SpellingUse::Written},
@@ -54,8 +54,8 @@ constexpr DesignationSpelling Spellings[] = {
     {"GALLERIA", "GALLERIA", SpellingUse::Written},
     {"GIARDINI", "GIARDINI", SpellingUse::Written},
     {"GIARDINO", "GIARDINO", SpellingUse::Written},
-    {"GLL", "GALLERIA", SpellingUse::Loose},
-    {"GNO", "GIARDINO", SpellingUse::Loose},
+    {"GLL", "GALLERIA", SpellingUse::Code},
+    {"GNO", "GIARDINO", SpellingUse::Code},
     {"L.GO", "LARGO", SpellingUse::Written},
     {"LARGHETTO", "LARGHETTO", SpellingUse::Written},
     {"LARGO", "LARGO", SpellingUse::Written},
@@ -81,10 +81,10 @@ constexpr DesignationSpelling Spellings[] = {
     {"P.ZZ", "PIAZZA", SpellingUse::Loose},
     {"P.ZZA", "PIAZZA", SpellingUse::Written},
     {"PARCO", "PARCO", SpellingUse::Written},
-    {"PAS", "PASSAGGIO", SpellingUse::Loose},
+    {"PAS", "PASSAGGIO", SpellingUse::Code},
     {"PASSAGGIO", "PASSAGGIO", SpellingUse::Written},
     {"PASSEGGIATA", "PASSEGGIATA", SpellingUse::Written},
-    {"PCO", "PARCO", SpellingUse::Loose},
+    {"PCO", "PARCO", SpellingUse::Code},
     {"PIAZ.", "PIAZZA", SpellingUse::Loose},
     {"PIAZZA", "PIAZZA", SpellingUse::Written},
     {"PIAZZALE", "PIAZZALE", SpellingUse::Written},
@@ -93,7 +93,7 @@ constexpr DesignationSpelling Spellings[] = {
     {"PLE", "PIAZZALE", SpellingUse::Loose},
     {"PONTE", "PONTE", SpellingUse::Written},
     {"PORTICO", "PORTICO", SpellingUse::Written},
-    {"PTA", "PIAZZETTA", SpellingUse::Loose},
+    {"PTA", "PIAZZETTA", SpellingUse::Code},
     {"PTTA", "PIAZZETTA", SpellingUse::Loose},
     {"PZA", "PIAZZA", SpellingUse::Loose},
     {"PZZA", "PIAZZA", SpellingUse::Loose},
@@ -102,7 +102,7 @@ constexpr DesignationSpelling Spellings[] = {
     {"RAMPE", "RAMPE", SpellingUse::Written},
     {"RIO TERA'", "RIO TER\xC0", SpellingUse::Written},
     {"RIO TER\xC0", "RIO TER\xC0", SpellingUse::Written},
-    {"RIP", "RIPA", SpellingUse::Loose},
+    {"RIP", "RIPA", SpellingUse::Code},
     {"RIPA", "RIPA", SpellingUse::Written},
     {"RIVA", "RIVA", SpellingUse::Written},
     {"ROTATORIA", "ROTATORIA", SpellingUse::Written},
@@ -115,14 +115,14 @@ constexpr DesignationSpelling Spellings[] = {
     {"SCALEA", "SCALEA", SpellingUse::Written},
     {"SCALINATA", "SCALINATA", SpellingUse::Written},
     {"SCESA", "SCESA", SpellingUse::Written},
-    {"SDA", "STRADA", SpellingUse::Loose},
+    {"SDA", "STRADA", SpellingUse::Code},
     {"SENTIERO", "SENTIERO", SpellingUse::Written},
     {"SITO", "SITO", SpellingUse::Written},
     {"SOTOPORTEGO", "SOTOPORTEGO", SpellingUse::Written},
     {"SOTTOPASSAGGIO", "SOTTOPASSAGGIO", SpellingUse::Written},
     {"SOTTOPORTICO", "SOTTOPORTICO", SpellingUse::Written},
     {"SPIANATA", "SPIANATA", SpellingUse::Written},
-    {"STO", "SITO", SpellingUse::Loose},
+    {"STO", "SITO", SpellingUse::Code},
     {"STR", "STRADA", SpellingUse::Loose},
     {"STR.", "STRADA", SpellingUse::Written},
     {"STRADA", "STRADA", SpellingUse::Written},
@@ -234,7 +234,7 @@ constexpr std::uint64_t PackedWord(std::string_view word) {
 }
 
 constexpr bool IsShortForm(const DesignationSpelling& s) {
-    return s.Text != s.Designation && s.Text.size() <= 6;
+    return s.Text != s.Designation && s.Text.size() <= 6 && s.Use != SpellingUse::Code;
 }
 
 // The short forms an address may start with, each with its designation as a name key reads it,
@@ -286,7 +286,7 @@ const DesignationSpelling* FindDesignation(std::string_view text, std::size_t* l
                                            bool looseToo) {
     const DesignationSpelling* best = nullptr;
     for (const DesignationSpelling& s : Spellings) {
-        if ((s.Use == SpellingUse::Loose && !looseToo) || text.substr(0, s.Text.size()) != s.Text) {
+        if ((s.Use != SpellingUse::Written && !looseToo) || text.substr(0, s.Text.size()) != s.Text) {
             continue;
         }
         const bool wordEnds =

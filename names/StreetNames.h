@@ -15,6 +15,7 @@
 enum class SpellingUse {
     Written, // as registers write it: the word itself, or a short form with its dot ("P.ZZA")
     Loose,   // as people write it in an address, or a register's code for it ("V", "PZA")
+    Code,    // only a register's code in a column of designations ("PTA" would read "porta")
 };
 
 struct DesignationSpelling {
@@ -23,9 +24,9 @@ struct DesignationSpelling {
     SpellingUse Use;
 };
 
-// The longest spelling of a designation that starts text (upper case) as a whole word, among
-// those of the given uses: a spelling ending in "." or "'" may be followed by the name at once.
-// Its length goes to *length.
+// The longest spelling of a designation that starts text (upper case) as a whole word: among
+// the written ones, or among all (looseToo, for a column of designations). A spelling ending in
+// "." or "'" may be followed by the name at once. Its length goes to *length.
 const DesignationSpelling* FindDesignation(std::string_view text, std::size_t* length,
                                            bool looseToo);
 

@@ -147,8 +147,11 @@ TEST(DesignationTest, ShortFormsOfAnAddressAndOfARegister) {
     // A register's full name is split only by the forms registers write.
     EXPECT_EQ(SplitStreetName("V ROSSI").Designation, "");
     EXPECT_EQ(SplitStreetName("V.LE ROSSI").Designation, "VIALE");
-    // A designation column may hold a code.
+    // A designation column may hold a code; some codes are only codes ("PTA" in an address is
+    // more likely a porta than a piazzetta).
     EXPECT_EQ(JoinStreetName("PZA", "DUOMO"), (StreetName{"DUOMO", "PIAZZA"}));
+    EXPECT_EQ(JoinStreetName("PTA", "BELGIOIOSO"), (StreetName{"BELGIOIOSO", "PIAZZETTA"}));
+    EXPECT_EQ(AbbreviatedDesignation("PTA"), std::nullopt);
     const std::vector<std::string_view> written = StreetDesignations();
     EXPECT_NE(std::find(written.begin(), written.end(), "LOCALIT\xC0"), written.end());
     EXPECT_EQ(std::find(written.begin(), written.end(), "P.ZZA"), written.end());
