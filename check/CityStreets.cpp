@@ -1,6 +1,7 @@
 #include "CityStreets.h"
 
 #include "names/HouseNumbers.h"
+#include "names/NameKey.h"
 #include "names/StreetNames.h"
 #include "tables/RowFields.h"
 #include "text/Blanks.h"
@@ -242,6 +243,90 @@ bool IsInitials(std::string_view word) {
     return true;
 }
 
+// A name's words as keys, split wherever a byte is no letter or digit ("A.DEL SARTO" is A, DEL,
+// SARTO; "S/MURO" is S, MURO), for matching word by word in any order.
+void SplitWords(std::string_view text, std::vector<std::string>& out) {
+    out.clear();
+    std::string word;
+    for (const char c : text) {
+        if (const unsigned char k = NameKeyByte(c)) {
+            word += static_cast<char>(k);
+        } else if (!word.empty()) {
+            out.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    if (!word.empty()) {
+        out.push_back(std::move(word));
+    }
+}
+
+// Little words that a name may have or leave out: articles and prepositions. A lone vowel is
+// more likely a first name's initial ("A. Cassini") than a preposition.
+bool IsParticle(std::string_view key) {
+    static constexpr std::string_view Particles[] = {
+        "AD",    "AI",  "AL",  "ALLA", "ALLE",  "AGLI",  "D",     "DA",   "DAL", "DE",
+        "DEGLI", "DEI", "DEL", "DELL", "DELLA", "DELLE", "DELLO", "DI",   "IL",  "IN",
+        "L",     "LA",  "LE",  "LO",   "GLI",   "SU",    "SUL",   "SULLA"};
+    return std::find(std::begin(Particles), std::end(Particles), key) != std::end(Particles);
+}
+
+// Whether an address's word is a table's: the same, the table's cut short ("MES" for MESSINA,
+// "C" for CESARE), the address's an initial of it, or both a saint's title.
+bool WordFits(std::string_view address, std::string_view table) {
+    if (address == table || (IsSaintKey(address) && IsSaintKey(table))) {
+        return true;
+    }
+    if (table.size() < address.size()) {
+        return address.substr(0, table.size()) == table;
+    }
+    return address.size() == 1 && table.front() == address.front();
+}
+
+// Whether the address's words are all the table's, in any order, where the table may have words
+// more (first names left out) and either may have particles more. The last word that is no
+// particle, the surname in the usual order, must be the table's whole or cut to three letters.
+bool WordsFit(const std::vector<std::string>& address, const std::vector<std::string>& table) {
+    std::uint64_t used = 0;
+    std::size_t anchor = address.size();
+    for (std::size_t i = address.size(); i-- > 0;) {
+        if (!IsParticle(address[i])) {
+            anchor = i;
+            break;
+        }
+    }
+    if (anchor == address.size() || table.size() > 64 || address.size() > 64) {
+        return false;
+    }
+    // Words that are the same first, then the ones cut short or initials, so that "G. B. Grassi"
+    // gives GRASSI to GRASSI before G takes it as an initial.
+    std::uint64_t matched = 0;
+    for (const bool same : {true, false}) {
+        for (std::size_t i = 0; i < address.size(); ++i) {
+            if ((matched >> i & 1) != 0) {
+                continue;
+            }
+            for (std::size_t j = 0; j < table.size(); ++j) {
+                if ((used >> j & 1) == 0 &&
+                    (same ? address[i] == table[j] : WordFits(address[i], table[j]))) {
+                    if (i == anchor && std::min(address[i].size(), table[j].size()) < 3) {
+                        return false;
+                    }
+                    used |= std::uint64_t{1} << j;
+                    matched |= std::uint64_t{1} << i;
+                    break;
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < address.size(); ++i) {
+        if ((matched >> i & 1) == 0 && !IsParticle(address[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A word that begins a house number: its digits, or a number mark and its digits ("N.82").
 bool StartsNumber(std::string_view word) {
     return IsDigit(word.front()) ||
@@ -318,6 +403,33 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
             }
         }
     }
+    // Word by word in any order, the table's words cut short: a city that writes surnames first
+    // and shortens ("ABBA GIUSEPPE C" for Via Giuseppe Cesare Abba, "A.DEL SARTO"), or leaves a
+    // particle out ("VII NOVEMBRE 1944" for Piazza VII Novembre). Where one street fits.
+    for (const std::size_t cut : cuts) {
+        const std::optional<int> n = ownNumber ? ownNumber : NumberAt(words, cut);
+        std::string name;
+        for (std::size_t i = nameStart; i < cut; ++i) {
+            name.append(words.Word(i)).append(" ");
+        }
+        SplitWords(name, m_addressWords);
+        const auto anchor = std::find_if(m_addressWords.rbegin(), m_addressWords.rend(),
+                                         [](const std::string& w) { return !IsParticle(w); });
+        if (anchor == m_addressWords.rend() || anchor->size() < 3) {
+            continue;
+        }
+        m_candidates.clear();
+        for (const std::uint32_t r : WordStarts(std::string_view(*anchor).substr(0, 3))) {
+            SplitWords(m_names[r], m_tableWords);
+            if (WordsFit(m_addressWords, m_tableWords)) {
+                m_candidates.push_back(r);
+            }
+        }
+        const Found found = Resolve(m_candidates, kind, n, {}, cap);
+        if (found != Found::Nothing) {
+            return m_streets.size() == 1 ? answer(found) : Placement::Ambiguous;
+        }
+    }
     // Initials or first names the table has not: the surname alone, where one street fits.
     for (const std::size_t cut : cuts) {
         const std::optional<int> n = ownNumber ? ownNumber : NumberAt(words, cut);
@@ -346,6 +458,9 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
             if (key.size() < 4) {
                 break;
             }
+            if (IsParticle(words.Keys(t - 1, t))) {
+                continue; // "Antonello da Messina" is no Messina with first names
+            }
             const std::span<const std::uint32_t> named = m_byName.Find(key);
             if (named.empty()) {
                 continue;
@@ -357,4 +472,24 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
         }
     }
     return Placement::NotFound;
+}
+
+std::span<const std::uint32_t> CityStreets::WordStarts(std::string_view start) {
+    if (!m_wordStartsMade) {
+        // Made when first needed: every word of every name by its first three letters.
+        std::vector<std::string> split;
+        for (std::uint32_t row = 0; row < m_names.size(); ++row) {
+            SplitWords(m_names[row], split);
+            std::sort(split.begin(), split.end());
+            split.erase(std::unique(split.begin(), split.end()), split.end());
+            for (const std::string& w : split) {
+                if (w.size() >= 3 && !IsParticle(w)) {
+                    m_byWordStart.Add(std::string_view(w).substr(0, 3), row);
+                }
+            }
+        }
+        m_byWordStart.Finish();
+        m_wordStartsMade = true;
+    }
+    return m_byWordStart.Find(start);
 }

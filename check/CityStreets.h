@@ -35,7 +35,8 @@ public:
     // found by its name as the table writes it, or without the first names the address leaves
     // out (MAZZINI for GIUSEPPE MAZZINI); failing that, by its surname alone where the address
     // adds first names or initials the table has not (GIUSEPPE VERDI, G.D. CASSINI), and then
-    // only when one street fits. words and cuts are scratch kept by the caller.
+    // only when one street fits; last, word by word in any order, where the table writes the
+    // surname first or cuts words short. words and cuts are scratch kept by the caller.
     Placement Place(std::string_view street, std::string_view number, const StreetKinds& kinds,
                     StreetWords& words, std::vector<std::size_t>& cuts, std::string_view& cap);
 
@@ -54,6 +55,8 @@ private:
 
     // The rows whose names end in the key's words.
     std::span<const std::uint32_t> Tails(std::string_view key);
+    // The rows with a word of the name beginning with these three letters.
+    std::span<const std::uint32_t> WordStarts(std::string_view start);
     void MakeTails();
     // Which CAP of the rows found holds the address, the rows of each street apart: Nothing when
     // none is of the kind. initials, when not empty, are the first letters of the first names
@@ -76,9 +79,13 @@ private:
     KeyIndex m_byName;
     KeyIndex m_byTail; // by their names less the first words, made when first needed
     bool m_tailsMade = false;
+    KeyIndex m_byWordStart; // by each word's first three letters, made when first needed
+    bool m_wordStartsMade = false;
     std::vector<std::string_view> m_names; // each row's name, for the tails and initials
     // Scratch for Resolve.
     std::vector<std::uint32_t> m_candidates;
     std::vector<std::uint32_t> m_fit;
     std::vector<std::uint32_t> m_streets;
+    std::vector<std::string> m_addressWords;
+    std::vector<std::string> m_tableWords;
 };

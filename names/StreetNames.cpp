@@ -286,7 +286,8 @@ const DesignationSpelling* FindDesignation(std::string_view text, std::size_t* l
                                            bool looseToo) {
     const DesignationSpelling* best = nullptr;
     for (const DesignationSpelling& s : Spellings) {
-        if ((s.Use != SpellingUse::Written && !looseToo) || text.substr(0, s.Text.size()) != s.Text) {
+        if ((s.Use != SpellingUse::Written && !looseToo) ||
+            text.substr(0, s.Text.size()) != s.Text) {
             continue;
         }
         const bool wordEnds =
