@@ -47,7 +47,9 @@ protected:
     int Run(const std::vector<std::string>& args, std::string_view stdin = {}) {
         const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::tmpfile(), &std::fclose);
         const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
-        std::fwrite(stdin.data(), 1, stdin.size(), in.get());
+        if (!stdin.empty()) {
+            std::fwrite(stdin.data(), 1, stdin.size(), in.get());
+        }
         std::rewind(in.get());
         std::ostringstream err;
         const int code = RunZiploCheck(args, FoundTables(), {in.get(), out.get(), &err});
