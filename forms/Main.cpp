@@ -3,6 +3,7 @@
 #include "Pictures.h"
 #include "SplashForm.h"
 #include "platform/AnsiText.h"
+#include "platform/Application.h"
 #include "platform/ClockFace.h"
 #include "platform/ColorDialog.h"
 #include "platform/Controls.h"
@@ -527,7 +528,7 @@ bool TCapForm::event(QEvent* event) {
 void TCapForm::closeEvent(QCloseEvent* event) {
     event->accept();
     // Notes windows left open do not keep the program running.
-    QCoreApplication::quit();
+    TApplication::EndRun();
 }
 
 void TCapForm::FormCreate() {
@@ -550,6 +551,9 @@ void TCapForm::FormCreate() {
     }
     FSavedFont = &CAPLB->Font();
     splash->hide();
+    // Hidden but kept (the main window owns it): a request to close it that is still on its way
+    // reaches it once the main loop runs, instead of vanishing with its window.
+    splash.release();
 }
 
 void TCapForm::FormDestroy() {
