@@ -34,7 +34,7 @@ std::optional<int> AnswerInfoOption(int argc, char** argv, std::ostream& out) {
             return 0;
         }
         if (arg == "--version") {
-            out << "ziplo " ZIPLO_VERSION "\n";
+            out << "ziplo (ZIPLO) " ZIPLO_VERSION "\n";
             return 0;
         }
     }

@@ -30,7 +30,7 @@ expect_answer() {
 
 run "$dir/portable/ziplo" --version
 expect_answer "--version" $?
-[ "$(cat "$dir/out")" = "ziplo $version" ] || fail "--version printed \"$(cat "$dir/out")\""
+[ "$(cat "$dir/out")" = "ziplo (ZIPLO) $version" ] || fail "--version printed \"$(cat "$dir/out")\""
 
 run "$dir/portable/ziplo" --help
 expect_answer "--help" $?
