@@ -333,7 +333,7 @@ if [ -n "$wm_close" ]; then
     fi
   done
   # A machine that slow shows nothing about the splash, but is no failure of the program.
-  [ "$closed" -gt 0 ] || echo "note: the splash was never seen in time to be closed"
+  echo "the splash was closed $closed time(s) while the program started"
 fi
 for pid in $busy_pids; do
   kill "$pid" && wait "$pid"
