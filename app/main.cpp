@@ -1,12 +1,17 @@
 #include "forms/Main.h"
+#include "CommandLine.h"
 #include "forms/MailNotesForm.h"
 #include "forms/UsageNotesForm.h"
 #include "platform/Application.h"
 #include "tables/ProgramDir.h"
 
+#include <iostream>
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    if (const auto status = AnswerInfoOption(argc, argv, std::cout)) {
+        return *status;
+    }
     // Qt takes a while to start: a request to end that comes meanwhile must not kill unsaved.
     CatchEndSignals();
     TApplication app(argc, argv);
@@ -18,8 +23,7 @@ int main(int argc, char* argv[]) {
     Form2 = form2.get();
     auto form1 = std::make_unique<TForm1>();
     Form1 = form1.get();
-    capForm->show();
-    const int result = app.Run();
+    const int result = app.Run(*capForm);
     capForm.reset();
     Form1 = nullptr;
     form1.reset();

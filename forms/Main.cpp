@@ -4,6 +4,7 @@
 #include "MainPlacement.h"
 #include "SplashForm.h"
 #include "platform/AnsiText.h"
+#include "platform/Application.h"
 #include "platform/ClockFace.h"
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
@@ -76,7 +77,7 @@ TCapForm::~TCapForm() {
 void TCapForm::closeEvent(QCloseEvent* event) {
     event->accept();
     // Notes windows left open do not keep the program running.
-    QCoreApplication::quit();
+    TApplication::EndRun();
 }
 
 void TCapForm::FormCreate() {
@@ -99,6 +100,9 @@ void TCapForm::FormCreate() {
     }
     FSavedFont = &CAPLB->Font();
     splash->hide();
+    // Hidden but kept (the main window owns it): a request to close it that is still on its way
+    // reaches it once the main loop runs, instead of vanishing with its window.
+    splash.release();
 }
 
 void TCapForm::FormDestroy() {

@@ -1,10 +1,12 @@
 #include "SplashForm.h"
 
 #include "Pictures.h"
+#include "platform/Application.h"
 #include "platform/ClockFace.h"
 #include "platform/Controls.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QScreen>
 
@@ -71,4 +73,9 @@ void TSplashForm::PaintNow() {
     repaint();
     // A window that has just been mapped needs its first expose before it can show anything.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TSplashForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    TApplication::EndRun();
 }

@@ -29,4 +29,10 @@ public:
 
     // Paints the whole splash now.
     void PaintNow();
+
+protected:
+    // While the program starts the splash is its only window, and closing it (where the window
+    // manager offers that) asks the program to end: the run ends as soon as start-up is done,
+    // and saves the settings as any close does.
+    void closeEvent(QCloseEvent* event) override;
 };

@@ -58,14 +58,27 @@ void TApplication::QuitOnTerminateSignal() {
     connect(notifier, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
         [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
-        // During start-up (an error box's loop, say) the main window is not shown yet and there
-        // is no main loop to quit: remember the request until there is.
-        m_endRequested = true;
-        if (m_running) {
-            EndOnRequest();
-        }
+        RequestEnd();
     });
 #endif
+}
+
+void TApplication::RequestEnd() {
+    // During start-up (an error box's loop, the splash) the main window is not shown yet and
+    // there is no main loop to quit: remember the request until there is.
+    m_endRequested = true;
+    if (m_running) {
+        EndOnRequest();
+    }
+}
+
+void TApplication::EndRun() {
+    auto* app = qobject_cast<TApplication*>(instance());
+    if (app && !app->m_running) {
+        app->RequestEnd();
+        return;
+    }
+    quit();
 }
 
 void TApplication::EndOnRequest() {
@@ -78,12 +91,22 @@ void TApplication::EndOnRequest() {
     quit();
 }
 
-int TApplication::Run() {
+int TApplication::Run(QWidget& mainWindow) {
+    // Start-up handled no events (the window system counts a request to close among the user's
+    // input): what came meanwhile, a close of the splash say, is taken now, before the window
+    // is shown for nothing.
+    sync();
     m_running = true;
     if (m_endRequested) {
         QMetaObject::invokeMethod(this, &TApplication::EndOnRequest, Qt::QueuedConnection);
+    } else {
+        mainWindow.show();
     }
-    return exec();
+    const int result = exec();
+    // Honoured: a later run (a test's) starts afresh.
+    m_running = false;
+    m_endRequested = false;
+    return result;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -15,13 +15,21 @@ public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Runs the main loop. A request to end that came during start-up ends it at once.
-    int Run();
+    // Shows the main window and runs the main loop until the window closes. A request to end
+    // that came during start-up ends the run at once, without showing the window.
+    int Run(QWidget& mainWindow);
+    bool EndRequested() const { return m_endRequested; }
+
+    // Ends the run as closing the main window does. Before the main loop runs (during start-up,
+    // while the splash shows) QCoreApplication::quit() would be lost: the request is kept until
+    // the loop starts.
+    static void EndRun();
 
 private:
     // A request to end the process (logout, kill, the terminal closing) closes the main window
     // as "Esci" would, so the settings are saved.
     void QuitOnTerminateSignal();
+    void RequestEnd();
     void EndOnRequest();
 
     bool m_running = false;

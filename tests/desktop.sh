@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Runs the real program on its own X server under a real window manager, which draws a frame and
 # reports it only once the window is mapped, and checks that the window keeps its place: the outer
-# bounds on screen and the record saved at each close, over several runs.
-#   desktop.sh <ziplo>
-# Exits 77 (skipped) when the X server or the window manager is not installed.
+# bounds on screen and the record saved at each close, over several runs; and that a close
+# requested the moment a window of the program maps ends it, saving as any close does.
+#   desktop.sh <ziplo> [<wm-close>]
+# Exits 77 (skipped) when the X server or the window manager is not installed. Without wm-close
+# (tests/support/WmClose.cpp) the close of the splash is not tried.
 set -u
 exe="$1"
+wm_close="${2:-}"
 
 for tool in Xvfb openbox wmctrl xdotool xprop xwininfo; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed (scripts/setup installs it)"; exit 77; }
 done
 
 work=$(mktemp -d)
-xvfb_pid="" wm_pid="" app_pid=""
+xvfb_pid="" wm_pid="" app_pid="" busy_pids=""
 cleanup() {
-  for pid in $app_pid $wm_pid $xvfb_pid; do
+  for pid in $app_pid $busy_pids $wm_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   done
   rm -rf "$work"
@@ -267,6 +270,75 @@ for sig in TERM HUP; do
   expect_end "SIG$sig" "the request to end" KILL
   expect_saved "SIG$sig during start-up" "0 173 64 351 500"
 done
+
+# A close requested the moment a window of the program maps ends the program, which saves its
+# settings as on any close: the main window, closed through the manager as its close box does,
+# and the splash, closed while the program starts (openbox offers no close for splash windows,
+# other managers do: the request is sent straight to the window). Two busy processes keep the
+# machine loaded meanwhile, as start-up is slowest then.
+stored="[Generale]\r\nPosizione=0 200 100 420 560\r\n[Impostazioni generali]\r\nColore sfondo lista=255\r\n"
+expect_settings_kept() {
+  expect_saved "$1" "0 200 100 420 560"
+  grep -q '^Colore sfondo lista=255' "$program/ZIPLO.INI" ||
+    fail "$1: the other settings were not saved"
+}
+# The program's first managed window while it starts, when it is the splash.
+splash_of() {
+  local id
+  id=$(wmctrl -l -p 2>/dev/null | awk -v pid="$1" '$3 == pid { print $1; exit }')
+  [ -n "$id" ] && xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null |
+    grep -q '= _NET_WM_WINDOW_TYPE_SPLASH' && echo "$id"
+}
+for _ in 1 2; do
+  yes >/dev/null &
+  busy_pids="$busy_pids $!"
+done
+for run in $(seq 10); do
+  printf "$stored" >"$program/ZIPLO.INI"
+  start || break
+  close_main "main window closed at once, run $run"
+  expect_settings_kept "main window closed at once, run $run"
+done
+if [ -n "$wm_close" ]; then
+  viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+  closed=0
+  for run in $(seq 8); do
+    printf "$stored" >"$program/ZIPLO.INI"
+    "$program/ziplo" >>"$work/ziplo.log" 2>&1 &
+    app_pid=$!
+    splash=""
+    for _ in $(seq 500); do
+      [ -z "$splash" ] && splash=$(splash_of "$app_pid")
+      [ -n "$splash" ] && viewable "$splash" && break
+      kill -0 "$app_pid" 2>/dev/null || break
+      sleep 0.02
+    done
+    # Only a close that the splash surely got while it was up counts: on a slow machine the
+    # splash may go before the request is out, and the run then ends through its main window.
+    if [ -n "$splash" ] && "$wm_close" "$splash" 2>/dev/null && viewable "$splash"; then
+      expect_end "splash closed at once, run $run" "its splash was closed" TERM
+      expect_settings_kept "splash closed at once, run $run"
+      closed=$((closed + 1))
+      [ "$closed" -eq 4 ] && break
+    else
+      main_id=""
+      for _ in $(seq 300); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        main_id=$(windows_of NORMAL | head -n 1)
+        [ -n "$main_id" ] && break
+        sleep 0.1
+      done
+      [ -n "$main_id" ] && wmctrl -i -c "$main_id"
+      expect_end "splash gone before its close, run $run" "its window was closed" TERM
+    fi
+  done
+  # A machine that slow shows nothing about the splash, but is no failure of the program.
+  echo "the splash was closed $closed time(s) while the program started"
+fi
+for pid in $busy_pids; do
+  kill "$pid" && wait "$pid"
+done 2>/dev/null
+busy_pids=""
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

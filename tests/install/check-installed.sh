@@ -36,6 +36,13 @@ done
 grep -q "^Icon=$id\$" "$prefix/share/applications/$id.desktop" || fail "desktop entry names another icon"
 exec_cmd=$(sed -n 's/^Exec=//p' "$prefix/share/applications/$id.desktop")
 [ "$exec_cmd" = ziplo ] || fail "desktop entry runs '$exec_cmd'"
+# The desktop's own checker, where it is installed (scripts/setup package): not even a hint, such
+# as the one about a menu listing the program twice.
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  report=$(desktop-file-validate "$prefix/share/applications/$id.desktop" 2>&1) ||
+    fail "desktop entry: $report"
+  [ -z "$report" ] || fail "desktop entry: $report"
+fi
 echo "layout: ok"
 
 # --- Running it as an installed copy -------------------------------------------------------
