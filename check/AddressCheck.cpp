@@ -82,12 +82,10 @@ CheckResult AddressChecker::Check(const Address& address) {
             }
         }
     }
-    m_prov.clear();
-    AppendNameKey(m_prov, province);
     m_given = NormalCap(address.Cap);
     const std::string_view given = m_given;
     CheckResult result;
-    const ComuneIndex::Choice choice = m_comuni.Choose(comuneText, m_prov, given, m_key);
+    const ComuneIndex::Choice choice = m_comuni.Choose(comuneText, province, given, m_key);
     if (choice.Found == nullptr) {
         result.Result = choice.Ambiguous ? Outcome::Ambiguous : Outcome::UnknownComune;
         return result;

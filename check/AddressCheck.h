@@ -86,7 +86,6 @@ private:
     std::vector<CityState> m_cities;
     // Scratch, kept between rows so that a row allocates nothing.
     std::string m_key;
-    std::string m_prov;
     std::string m_given;
     StreetWords m_words;
     std::vector<std::size_t> m_cuts;

@@ -25,8 +25,9 @@ void CityStreets::Load(std::vector<std::string> tables, StreetKinds& kinds) {
     StreetWords words;
     StreetWords kindWords;
     ViewKeyMap<std::uint32_t> capNumbers;
-    ViewKeyMap<std::uint32_t> streetNumbers;
-    std::string streetKey;
+    // A street is the rows of one name and kind, the article of its name included: told by a
+    // 64-bit hash of both, the rows sorted by it once all are read.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> streetHashes;
     for (std::string& bytes : tables) {
         auto store = std::make_unique<RowStore>();
         store->LoadFromBytes(bytes);
@@ -60,17 +61,13 @@ void CityStreets::Load(std::vector<std::string> tables, StreetKinds& kinds) {
                         .first;
                 m_caps.emplace_back(cap);
             }
-            // A street: the rows of one name and kind, the article of its name included.
-            streetKey.assign(words.Keys(0, words.Count()));
-            streetKey.append(1, '\0').append(std::to_string(kind));
-            auto streetNumber = streetNumbers.find(streetKey);
-            if (streetNumber == streetNumbers.end()) {
-                const auto number = static_cast<std::uint32_t>(streetNumbers.size());
-                streetNumber = streetNumbers.emplace(streetKey, number).first;
+            std::uint64_t hash = 0xCBF29CE484222325ULL ^ kind; // FNV-1a
+            for (const char c : words.Keys(0, words.Count())) {
+                hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
             }
+            streetHashes.emplace_back(hash, row);
             Row& added = m_rows.emplace_back();
             added.Cap = capNumber->second;
-            added.Street = streetNumber->second;
             added.Kind = kind;
             added.Article = kindLength < kindWords.Count() || from > 0;
             const HouseNumberRuns runs = ParseHouseNumberRuns(f.Extra);
@@ -89,6 +86,12 @@ void CityStreets::Load(std::vector<std::string> tables, StreetKinds& kinds) {
         m_stores.push_back(std::move(store));
     }
     m_byName.Finish();
+    std::sort(streetHashes.begin(), streetHashes.end());
+    std::uint32_t street = 0;
+    for (std::size_t i = 0; i < streetHashes.size(); ++i) {
+        street += i > 0 && streetHashes[i].first != streetHashes[i - 1].first ? 1 : 0;
+        m_rows[streetHashes[i].second].Street = street;
+    }
 }
 
 void CityStreets::MakeTails() {
@@ -183,7 +186,16 @@ bool CityStreets::HasInitials(std::uint32_t row, std::string_view initials) cons
 CityStreets::Found CityStreets::Resolve(std::span<const std::uint32_t> rows, std::uint16_t kind,
                                         std::optional<int> number, std::string_view initials,
                                         std::string_view& cap) {
-    // The rows that can be the street asked for: of its kind, or of none.
+    // The rows that can be the street asked for: of its kind, or of none. Most often one row.
+    if (rows.size() == 1 && initials.empty()) {
+        const Row row = m_rows[rows[0]];
+        if (kind != 0 && row.Kind != 0 && row.Kind != kind) {
+            return Found::Nothing;
+        }
+        m_streets.assign(1, row.Street);
+        cap = m_caps[row.Cap];
+        return Found::Placed;
+    }
     m_fit.clear();
     m_streets.clear();
     for (const std::uint32_t r : rows) {
@@ -329,8 +341,18 @@ bool WordsFit(const std::vector<std::string>& address, const std::vector<std::st
 
 // A word that begins a house number: its digits, or a number mark and its digits ("N.82").
 bool StartsNumber(std::string_view word) {
-    return IsDigit(word.front()) ||
-           ((word.front() == 'N' || word.front() == 'C') && LeadingHouseNumber(word).has_value());
+    if (IsDigit(word.front())) {
+        return true;
+    }
+    // A mark glued to its digits is short: "N.82", "NR.12", "CIV.3".
+    if ((word.front() != 'N' && word.front() != 'C') ||
+        std::none_of(word.begin(),
+                     word.begin() +
+                         static_cast<std::ptrdiff_t>(std::min<std::size_t>(word.size(), 6)),
+                     [](char c) { return IsDigit(c); })) {
+        return false;
+    }
+    return LeadingHouseNumber(word).has_value();
 }
 } // namespace
 
@@ -384,19 +406,21 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
                 if (exact && named.empty()) {
                     continue;
                 }
-                m_candidates.assign(named.begin(), named.end());
                 // A street named as the address writes it, article and all, fits best ("Piazza
                 // Maggiore" is not Piazza di Porta Maggiore). One whose article the address left
                 // out ("Via Dozza" for Via della Dozza) fits no better than a longer name ending
                 // so (Via Giuseppe Dozza).
                 const bool article = withKind && nameStart > kindLength;
+                std::span<const std::uint32_t> candidates = named;
                 if (!std::any_of(named.begin(), named.end(),
                                  [&](std::uint32_t r) { return m_rows[r].Article == article; })) {
                     const std::span<const std::uint32_t> tails = Tails(key);
+                    m_candidates.assign(named.begin(), named.end());
                     m_candidates.insert(m_candidates.end(), tails.begin(), tails.end());
+                    candidates = m_candidates;
                 }
                 const Found found =
-                    Resolve(m_candidates, withKind ? kind : std::uint16_t{0}, n, {}, cap);
+                    Resolve(candidates, withKind ? kind : std::uint16_t{0}, n, {}, cap);
                 if (found != Found::Nothing) {
                     return answer(found);
                 }

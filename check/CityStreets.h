@@ -41,14 +41,15 @@ public:
                     StreetWords& words, std::vector<std::size_t>& cuts, std::string_view& cap);
 
 private:
+    // 16 bytes: every row a search finds is read here, and a city has tens of thousands.
     struct Row {
         std::uint32_t Cap = 0;    // its CAP by number
         std::uint32_t Runs = 0;   // where its house-number runs lie in RunList + 1; 0 for none
         std::uint32_t Street = 0; // its street by number: rows of one name and kind
         std::uint16_t Kind = 0;   // its kind by number, 0 for none
-        bool OddCut = false;
-        bool EvenCut = false;
-        bool Article = false; // its name begins with an article, in its kind (VIA DELLA) or not
+        bool OddCut : 1 = false;
+        bool EvenCut : 1 = false;
+        bool Article : 1 = false; // its name begins with an article, in its kind (VIA DELLA) or not
     };
     // What a search found: the rows that fit, and how they were found.
     enum class Found { Nothing, Placed, NotPlaced, Ambiguous };

@@ -149,6 +149,7 @@ void ComuneIndex::AddName(std::string_view text, std::uint32_t comune, std::stri
     const auto id = static_cast<std::uint32_t>(m_names.size());
     Name& name = m_names.emplace_back();
     name.Comune = comune;
+    m_nameComune.push_back(comune);
     name.Kind = kind;
     std::copy_n(prov.begin(), std::min<std::size_t>(prov.size(), 2), name.Prov);
     m_exact.Add(key, id);
@@ -223,7 +224,7 @@ ComuneIndex::Choice ComuneIndex::Choose(std::string_view name, std::string_view 
     AppendNameKey(key, name);
     const std::span<const std::uint32_t> exact = m_exact.Find(key);
     if (exact.size() == 1) {
-        return {&m_comuni[m_names[exact[0]].Comune], false};
+        return {&m_comuni[m_nameComune[exact[0]]], false};
     }
     if (!exact.empty()) {
         return ChooseAmong(exact, province, cap, false);
@@ -255,7 +256,7 @@ ComuneIndex::Choice ComuneIndex::Choose(std::string_view name, std::string_view 
 }
 
 ComuneIndex::Choice ComuneIndex::ChooseAmong(std::span<const std::uint32_t> names,
-                                             std::string_view province, std::string_view cap,
+                                             std::string_view provinceText, std::string_view cap,
                                              bool unique) const {
     // The one comune the names passing a test stand for: npos for none, Several for more.
     constexpr std::uint32_t None = ~std::uint32_t{0};
@@ -273,16 +274,34 @@ ComuneIndex::Choice ComuneIndex::ChooseAmong(std::span<const std::uint32_t> name
         }
         return found;
     };
+    // The province's key, two letters: written so, or in a form a key tidies ("(rm)", "R.M.").
+    char code[2] = {};
+    std::size_t letters = 0;
+    for (const char c : provinceText) {
+        if (const unsigned char k = NameKeyByte(c)) {
+            if (letters < 2) {
+                code[letters] = static_cast<char>(k);
+            }
+            ++letters;
+        }
+    }
+    const std::string_view province(code, letters == 2 ? 2 : 0);
     const auto inProvince = [&](const Name& name) {
         return std::string_view(name.Prov, 2) == province ||
                ProvOf(m_comuni[name.Comune]) == province;
     };
     // A comune of that name in the province given, today's or former, is the one meant.
-    const bool byProvince = province.size() == 2 && single(inProvince) != None;
-    const auto kept = [&](const Name& name) { return !byProvince || inProvince(name); };
-    std::uint32_t found = single(kept);
+    std::uint32_t found = province.empty() ? None : single(inProvince);
     if (found < Several) {
         return {&m_comuni[found], false};
+    }
+    const bool byProvince = found == Several;
+    const auto kept = [&](const Name& name) { return !byProvince || inProvince(name); };
+    if (!byProvince) {
+        found = single(kept);
+        if (found < Several) {
+            return {&m_comuni[found], false};
+        }
     }
     // Then the one whose CAPs hold the row's, then the one called so today.
     if (!cap.empty()) {

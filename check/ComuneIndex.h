@@ -39,7 +39,7 @@ public:
         const Comune* Found = nullptr; // the comune, or nothing
         bool Ambiguous = false;        // several comuni and nothing to choose between them
     };
-    // The comune a row names: its name (cp1252), the key of its province (empty for none) and
+    // The comune a row names: its name and province as written (cp1252, either may be empty) and
     // its CAP as five digits (empty for none). key is scratch kept by the caller.
     Choice Choose(std::string_view name, std::string_view province, std::string_view cap,
                   std::string& key) const;
@@ -77,7 +77,7 @@ private:
     void AddName(std::string_view key, std::uint32_t comune, std::string_view prov, NameKind kind);
     // The names whose key begins with key, when key is long enough to stand for one name.
     void NamesWithPrefix(std::string_view key, std::vector<std::uint32_t>& names) const;
-    Choice ChooseAmong(std::span<const std::uint32_t> names, std::string_view province,
+    Choice ChooseAmong(std::span<const std::uint32_t> names, std::string_view provinceText,
                        std::string_view cap, bool unique) const;
 
     std::vector<Comune> m_comuni;
@@ -85,6 +85,7 @@ private:
     std::vector<std::uint32_t> m_caps;      // every comune's CAPs by number, ascending per comune
     std::vector<std::uint32_t> m_capsBegin; // where each comune's CAPs start, and the end
     std::vector<Name> m_names;
+    std::vector<std::uint32_t> m_nameComune; // each name's comune alone, for the common case
     // Indexes the names by their loose keys and sorts every key, when first needed.
     void MakeLooseKeys() const;
 

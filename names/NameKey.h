@@ -38,12 +38,16 @@ inline unsigned char NameKeyByte(char c) {
 std::string NameKey(std::string_view name);
 
 inline void AppendNameKey(std::string& key, std::string_view name) {
-    const auto& keys = NameKeyTable();
+    // Written through a pointer into room made beforehand: a key is made for every address.
+    const std::size_t start = key.size();
+    key.resize(start + name.size());
+    char* out = key.data() + start;
     for (const char c : name) {
-        if (const unsigned char k = keys[static_cast<unsigned char>(c)]) {
-            key += static_cast<char>(k);
-        }
+        const unsigned char k = NameKeyTable()[static_cast<unsigned char>(c)];
+        *out = static_cast<char>(k);
+        out += k != 0 ? 1 : 0;
     }
+    key.resize(static_cast<std::size_t>(out - key.data()));
 }
 
 // The key of a name as sources write it more loosely: a saint's name cut short as people do
