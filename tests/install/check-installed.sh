@@ -19,7 +19,8 @@ for f in ziplo ziplo-import-streets ziplo-check; do
   [ "$(readlink -f "$prefix/bin/$f")" = "$(readlink -f "$progdir/$f")" ] ||
     fail "bin/$f does not lead to lib/ziplo/$f"
 done
-for f in ziplo.installed localita.txt localita-LICENSE.md milano.txt milano-NOTICE.md; do
+for f in ziplo.installed localita.txt localita-LICENSE.md milano.txt milano-NOTICE.md \
+         bologna.txt comuni-cap.txt comuni-nomi.txt comuni-nomi-NOTICE.md; do
   [ -f "$progdir/$f" ] || fail "lib/ziplo/$f is missing"
 done
 for f in "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
@@ -107,6 +108,18 @@ env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$work/home" XDG_DATA_HOME="$work/d
 [ -f "$work/data/ziplo/roma.txt" ] || fail "no roma.txt in XDG_DATA_HOME/ziplo"
 grep -q "$work/data/ziplo/roma.txt" "$work/import.log" || { cat "$work/import.log"; fail "the tool did not say where it wrote"; }
 echo "ziplo-import-streets into XDG_DATA_HOME/ziplo: ok"
+
+# The checker reads the installed tables and this user's own street table.
+printf 'comune;indirizzo\nRoma;Via del Corso 1\nMerano/Meran;\n' > "$work/list.csv"
+chmod 644 "$work/list.csv"
+env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$work/home" XDG_DATA_HOME="$work/data" \
+  "${as_user[@]}" ziplo-check - - <"$work/list.csv" >"$work/checked.csv" 2>"$work/check.log" ||
+  { cat "$work/check.log"; fail "ziplo-check failed"; }
+grep -q '^Roma;Via del Corso 1;00186;RM;completato$' "$work/checked.csv" ||
+  { cat "$work/checked.csv"; fail "ziplo-check did not place the street in the user's table"; }
+grep -q '^Merano/Meran;;39012;BZ;completato$' "$work/checked.csv" ||
+  { cat "$work/checked.csv"; fail "ziplo-check did not know a comune by both its names"; }
+echo "ziplo-check with the installed tables and the user's own: ok"
 
 [ "$(ls -la --time-style=+%s "$progdir")" = "$before" ] || fail "the program's directory changed"
 echo "program directory unchanged: ok"
