@@ -11,9 +11,16 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A first byte of 'M' imports for Milano, whose publisher's layout only Milano takes.
+    std::string_view bytes = AsText(data, size);
+    std::string_view province = "BO";
+    if (!bytes.empty() && bytes.front() == 'M') {
+        province = "MI";
+        bytes.remove_prefix(1);
+    }
     ImportResult result;
     try {
-        result = ImportStreets(AsText(data, size), "BO");
+        result = ImportStreets(bytes, province);
     } catch (const ImportError& e) {
         Require(e.what()[0] != '\0', "an error says why");
         return 0;
@@ -37,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(f.Cap.size() == 5 &&
                     f.Cap.find_first_not_of("0123456789") == std::string_view::npos,
                 "a five-digit CAP");
-        Require(f.Prov == "BO", "the city's province");
+        Require(f.Prov == province, "the city's province");
         Require(i == 0 || CompareNames(previous, f.Place) <= 0, "rows sorted by name");
         previous = f.Place;
     }
