@@ -18,6 +18,7 @@ done
   { echo "skipped: pyatspi is not installed (scripts/setup installs python3-pyatspi)"; exit 77; }
 
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/xdesktop.sh"
 
 # A session bus of our own, which the accessibility bus is found through; it ends with the test.
 if [ -z "${ZIPLO_A11Y_SESSION:-}" ]; then
@@ -35,27 +36,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# A display nobody uses, picked by the server (see desktop.sh).
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 300); do
-  display=$(head -n 1 "$work/display" 2>/dev/null)
-  [ -n "$display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$display"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 300); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  kill -0 "$wm_pid" 2>/dev/null || break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  { echo "openbox did not start:"; cat "$work/openbox.log"; exit 1; }
+start_desktop "$work"
 
 # The accessibility bus and its registry, as a desktop session starts them.
 "$launcher" --launch-immediately >"$work/bus.log" 2>&1 &

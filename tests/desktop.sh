@@ -14,6 +14,8 @@ for tool in Xvfb openbox wmctrl xdotool xprop xwininfo; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed (scripts/setup installs it)"; exit 77; }
 done
 
+. "$(dirname "$0")/xdesktop.sh"
+
 work=$(mktemp -d)
 xvfb_pid="" wm_pid="" app_pid="" busy_pids=""
 cleanup() {
@@ -28,30 +30,7 @@ trap 'exit 1' INT TERM HUP
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# A display nobody uses: the server picks it (taking its lock file) and tells its number, so two
-# runs at once never share one. Without -noreset the server starts over when its last client
-# leaves (the first probe, say), refusing whoever connects meanwhile.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 300); do
-  display=$(head -n 1 "$work/display" 2>/dev/null)
-  [ -n "$display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$display"
-xprop -root >/dev/null 2>&1 || { echo "Xvfb does not answer on $DISPLAY"; exit 1; }
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 300); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  kill -0 "$wm_pid" 2>/dev/null || break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  { echo "openbox did not start:"; cat "$work/openbox.log"; exit 1; }
+start_desktop "$work"
 
 # Leaks are scripts/leakcheck's business; a sanitized build checked here answers for placement.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

@@ -2,9 +2,9 @@
 // data folder is present, checks streets looked up by hand in the CSV, and that the table the
 // repository ships is what today's importer makes. The shipped table is checked beside the
 // program always.
+#include "RegisterImport.h"
 #include "TempDir.h"
 
-#include "StreetImport.h"
 #include "names/NameKey.h"
 #include "text/Cp1252.h"
 #include "text/Encoding.h"
@@ -17,10 +17,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,71 +26,39 @@ namespace {
 
 using testing::HasSubstr;
 
-// The shared folder beside the checkout, as CTest names it or else as the build found it.
 std::filesystem::path BolognaCsv() {
-    const char* shared = std::getenv("ZIPLO_SHARED_DIR");
-    const std::filesystem::path dir = shared != nullptr ? shared : ZIPLO_SOURCE_SHARED_DIR;
-    return dir / "data" / "bologna-civici.csv";
+    return SharedDataFile("data/bologna-civici.csv");
 }
 
 class BolognaImportTest : public testing::Test {
 protected:
     // One import serves every test of the suite.
     static void SetUpTestSuite() {
-        const std::filesystem::path csv = BolognaCsv();
-        if (!std::filesystem::is_regular_file(csv)) {
-            return;
-        }
-        s_dir = std::make_unique<TempDir>();
-        std::ostringstream out;
-        std::ostringstream err;
-        s_code = RunImportStreets({"Bologna", csv.string()}, s_dir->Path().string(), out, err);
-        s_report = out.str() + err.str();
-        s_rows = std::make_unique<RowStore>();
-        if (s_code == 0) {
-            s_rows->LoadFromFile(s_dir->File("bologna.txt"));
-        }
+        s_import = RegisterImport::Of("Bologna", BolognaCsv(), "bologna.txt");
     }
-
-    static void TearDownTestSuite() {
-        s_rows.reset();
-        s_dir.reset();
-    }
+    static void TearDownTestSuite() { s_import.reset(); }
 
     void SetUp() override {
-        if (!s_dir) {
+        if (!s_import) {
             GTEST_SKIP() << "no shared data folder with bologna-civici.csv";
         }
-        ASSERT_EQ(s_code, 0) << s_report;
+        ASSERT_EQ(s_import->Code, 0) << s_import->Report;
     }
 
-    // The fields of every row from the first row that begins with prefix while rows go on
-    // beginning with it.
     static std::vector<TRowFields> RowsOf(const std::string& place) {
-        std::vector<TRowFields> found;
-        const std::optional<std::size_t> first = FindRowByPrefix(*s_rows, place + "\t");
-        for (std::size_t i = first.value_or(s_rows->Count()); i < s_rows->Count(); ++i) {
-            const TRowFields f = SplitRow(s_rows->Row(i));
-            if (f.Place != place) {
-                break;
-            }
-            found.push_back(f);
-        }
-        return found;
+        return s_import->RowsOf(place);
     }
 
-    static inline std::unique_ptr<TempDir> s_dir;
-    static inline int s_code = 0;
-    static inline std::string s_report;
-    static inline std::unique_ptr<RowStore> s_rows;
+    static inline std::unique_ptr<RegisterImport> s_import;
 };
 
 TEST_F(BolognaImportTest, ReportsTheCounts) {
-    EXPECT_THAT(s_report, HasSubstr("rows read: 40235\n"));
-    EXPECT_THAT(s_report, HasSubstr("streets written: 1741 in 1809 rows"));
-    EXPECT_THAT(s_report, HasSubstr("rows skipped: 2 (without a five-digit CAP: 2, without a "
-                                    "street name: 0, with too few fields: 0)"));
-    EXPECT_EQ(s_rows->Count(), 1809u);
+    EXPECT_THAT(s_import->Report, HasSubstr("rows read: 40235\n"));
+    EXPECT_THAT(s_import->Report, HasSubstr("streets written: 1741 in 1809 rows"));
+    EXPECT_THAT(s_import->Report,
+                HasSubstr("rows skipped: 2 (without a five-digit CAP: 2, without a "
+                          "street name: 0, with too few fields: 0)"));
+    EXPECT_EQ(s_import->Rows.Count(), 1809u);
 }
 
 TEST_F(BolognaImportTest, StreetInOneCapCarriesItsDistricts) {
@@ -156,22 +122,22 @@ TEST_F(BolognaImportTest, RowsComposeTheAddressAsWritten) {
 TEST_F(BolognaImportTest, CommittedTableIsWhatTheImporterMakes) {
     const std::string committed =
         ReadWholeFile(std::string(ZIPLO_SOURCE_DATA_DIR) + "/bologna.txt");
-    EXPECT_TRUE(ReadWholeFile(s_dir->File("bologna.txt")) == committed)
+    EXPECT_TRUE(ReadWholeFile(s_import->TablePath()) == committed)
         << "data/bologna.txt is out of date: run ziplo-import-streets --out data Bologna "
         << BolognaCsv().string();
 }
 
 TEST_F(BolognaImportTest, RowsAreSortedAndWellFormed) {
-    const std::string bytes = ReadWholeFile(s_dir->File("bologna.txt"));
+    const std::string bytes = ReadWholeFile(s_import->TablePath());
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
-    for (std::size_t i = 0; i < s_rows->Count(); ++i) {
-        const TRowFields f = SplitRow(s_rows->Row(i));
+    for (std::size_t i = 0; i < s_import->Rows.Count(); ++i) {
+        const TRowFields f = SplitRow(s_import->Rows.Row(i));
         EXPECT_FALSE(f.Place.empty()) << i;
         EXPECT_EQ(f.Cap.size(), 5u) << i;
         EXPECT_EQ(f.Prov, "BO") << i;
         EXPECT_EQ(f.Extra.find('\t'), std::string::npos) << i;
         if (i > 0) {
-            const TRowFields before = SplitRow(s_rows->Row(i - 1));
+            const TRowFields before = SplitRow(s_import->Rows.Row(i - 1));
             const int order = CompareNames(before.Place, f.Place);
             EXPECT_TRUE(order < 0 || (order == 0 && before.Cap < f.Cap)) << i;
         }

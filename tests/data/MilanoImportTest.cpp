@@ -2,6 +2,7 @@
 // folder is present, in the copy's form and the publisher's, checks streets looked up by hand in
 // the CSV, and that the table the repository ships is what today's importer makes. The shipped
 // table is checked beside the program always.
+#include "RegisterImport.h"
 #include "TempDir.h"
 
 #include "StreetImport.h"
@@ -18,11 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,87 +30,57 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-// The shared folder beside the checkout, as CTest names it or else as the build found it.
 std::filesystem::path MilanoCsv() {
-    const char* shared = std::getenv("ZIPLO_SHARED_DIR");
-    const std::filesystem::path dir = shared != nullptr ? shared : ZIPLO_SOURCE_SHARED_DIR;
-    return dir / "data" / "milano" / "stradario_civici_cap_sezione.csv";
+    return SharedDataFile("data/milano/stradario_civici_cap_sezione.csv");
 }
 
 class MilanoImportTest : public testing::Test {
 protected:
     // One import serves every test of the suite.
     static void SetUpTestSuite() {
-        const std::filesystem::path csv = MilanoCsv();
-        if (!std::filesystem::is_regular_file(csv)) {
-            return;
-        }
-        s_dir = std::make_unique<TempDir>();
-        std::ostringstream out;
-        std::ostringstream err;
-        s_code = RunImportStreets({"Milano", csv.string()}, s_dir->Path().string(), out, err);
-        s_report = out.str() + err.str();
-        s_rows = std::make_unique<RowStore>();
-        if (s_code == 0) {
-            s_rows->LoadFromFile(s_dir->File("milano.txt"));
-        }
+        s_import = RegisterImport::Of("Milano", MilanoCsv(), "milano.txt");
     }
-
-    static void TearDownTestSuite() {
-        s_rows.reset();
-        s_dir.reset();
-    }
+    static void TearDownTestSuite() { s_import.reset(); }
 
     void SetUp() override {
-        if (!s_dir) {
+        if (!s_import) {
             GTEST_SKIP() << "no shared data folder with milano/stradario_civici_cap_sezione.csv";
         }
-        ASSERT_EQ(s_code, 0) << s_report;
+        ASSERT_EQ(s_import->Code, 0) << s_import->Report;
     }
 
-    // The fields of every row of the street.
     static std::vector<TRowFields> RowsOf(const std::string& place) {
-        std::vector<TRowFields> found;
-        const std::optional<std::size_t> first = FindRowByPrefix(*s_rows, place + "\t");
-        for (std::size_t i = first.value_or(s_rows->Count()); i < s_rows->Count(); ++i) {
-            const TRowFields f = SplitRow(s_rows->Row(i));
-            if (f.Place != place) {
-                break;
-            }
-            found.push_back(f);
-        }
-        return found;
+        return s_import->RowsOf(place);
     }
 
-    static inline std::unique_ptr<TempDir> s_dir;
-    static inline int s_code = 0;
-    static inline std::string s_report;
-    static inline std::unique_ptr<RowStore> s_rows;
+    static inline std::unique_ptr<RegisterImport> s_import;
 };
 
 TEST_F(MilanoImportTest, ReportsTheLayoutAndTheCounts) {
-    EXPECT_THAT(s_report, HasSubstr("\nlayout: Comune di Milano, stradario dei civici\n"));
-    EXPECT_THAT(s_report, HasSubstr("rows read: 51323\n"));
-    EXPECT_THAT(s_report, HasSubstr("streets written: 3948 in 4056 rows"));
+    EXPECT_THAT(s_import->Report, HasSubstr("\nlayout: Comune di Milano, stradario dei civici\n"));
+    EXPECT_THAT(s_import->Report, HasSubstr("rows read: 51323\n"));
+    EXPECT_THAT(s_import->Report, HasSubstr("streets written: 3948 in 4056 rows"));
     // The generic 20100 and the stray "54" are left out.
-    EXPECT_THAT(s_report, HasSubstr("rows skipped: 81 (without a five-digit CAP: 1, without a "
-                                    "street name: 0, with too few fields: 0, with the generic "
-                                    "CAP 20100: 80)"));
-    EXPECT_THAT(s_report, HasSubstr("CAPs of three digits completed with 20: 51242\n"));
-    EXPECT_THAT(s_report, HasSubstr("designation codes written out: ALZ ALZAIA, BNI BASTIONI, "
-                                    "BST BASTIONI, CSO CORSO, GLL GALLERIA, GNO GIARDINO, LGO "
-                                    "LARGO, PAS PASSAGGIO, PCO PARCO, PLE PIAZZALE, PTA "
-                                    "PIAZZETTA, PZA PIAZZA, RIP RIPA, SDA STRADA, STO SITO, STR "
-                                    "STRADA, VIA VIA, VLE VIALE, VLO VICOLO\n"));
-    EXPECT_THAT(s_report, testing::Not(HasSubstr("not known")));
-    EXPECT_EQ(s_rows->Count(), 4056u);
+    EXPECT_THAT(s_import->Report,
+                HasSubstr("rows skipped: 81 (without a five-digit CAP: 1, without a "
+                          "street name: 0, with too few fields: 0, with the generic "
+                          "CAP 20100: 80)"));
+    EXPECT_THAT(s_import->Report, HasSubstr("CAPs of three digits completed with 20: 51242\n"));
+    EXPECT_THAT(s_import->Report,
+                HasSubstr("designation codes written out: ALZ ALZAIA, BNI BASTIONI, "
+                          "BST BASTIONI, CSO CORSO, GLL GALLERIA, GNO GIARDINO, LGO "
+                          "LARGO, PAS PASSAGGIO, PCO PARCO, PLE PIAZZALE, PTA "
+                          "PIAZZETTA, PZA PIAZZA, RIP RIPA, SDA STRADA, STO SITO, STR "
+                          "STRADA, VIA VIA, VLE VIALE, VLO VICOLO\n"));
+    EXPECT_THAT(s_import->Report, testing::Not(HasSubstr("not known")));
+    EXPECT_EQ(s_import->Rows.Count(), 4056u);
 }
 
 TEST_F(MilanoImportTest, StreetsWithSeveralCapsCarryTheirHouseNumberRuns) {
     std::set<std::string> several;
-    for (std::size_t i = 1; i < s_rows->Count(); ++i) {
-        const TRowFields f = SplitRow(s_rows->Row(i));
-        if (SplitRow(s_rows->Row(i - 1)).Place == f.Place) {
+    for (std::size_t i = 1; i < s_import->Rows.Count(); ++i) {
+        const TRowFields f = SplitRow(s_import->Rows.Row(i));
+        if (SplitRow(s_import->Rows.Row(i - 1)).Place == f.Place) {
             several.insert(f.Place);
         }
     }
@@ -165,20 +134,20 @@ TEST_F(MilanoImportTest, PublishersFormGivesTheSameTable) {
     std::replace(list.begin(), list.end(), ',', ';');
     const ImportResult r = ImportStreets(Utf8ToCp1252(list).Bytes, "MI");
     EXPECT_EQ(r.Report.Separator, ';');
-    EXPECT_TRUE(r.Table == ReadWholeFile(s_dir->File("milano.txt")));
+    EXPECT_TRUE(r.Table == ReadWholeFile(s_import->TablePath()));
 }
 
 TEST_F(MilanoImportTest, CommittedTableIsWhatTheImporterMakes) {
     const std::string committed = ReadWholeFile(std::string(ZIPLO_SOURCE_DATA_DIR) + "/milano.txt");
-    EXPECT_TRUE(ReadWholeFile(s_dir->File("milano.txt")) == committed)
+    EXPECT_TRUE(ReadWholeFile(s_import->TablePath()) == committed)
         << "data/milano.txt is out of date: run ziplo-import-streets --out data Milano "
         << MilanoCsv().string();
 }
 
 TEST_F(MilanoImportTest, RowsAreSortedAndWellFormed) {
     const std::vector<std::string_view> designations = StreetDesignations();
-    for (std::size_t i = 0; i < s_rows->Count(); ++i) {
-        const TRowFields f = SplitRow(s_rows->Row(i));
+    for (std::size_t i = 0; i < s_import->Rows.Count(); ++i) {
+        const TRowFields f = SplitRow(s_import->Rows.Row(i));
         const PlaceParts parts = ParsePlaceText(f.Place);
         EXPECT_NE(std::find(designations.begin(), designations.end(), parts.Designation),
                   designations.end())
@@ -187,7 +156,7 @@ TEST_F(MilanoImportTest, RowsAreSortedAndWellFormed) {
         EXPECT_EQ(f.Prov, "MI") << i;
         EXPECT_EQ(f.Extra.find('\t'), std::string::npos) << i;
         if (i > 0) {
-            const TRowFields before = SplitRow(s_rows->Row(i - 1));
+            const TRowFields before = SplitRow(s_import->Rows.Row(i - 1));
             const int order = CompareNames(before.Place, f.Place);
             EXPECT_TRUE(order < 0 || (order == 0 && before.Cap < f.Cap)) << i;
         }
