@@ -30,27 +30,12 @@ std::filesystem::path BolognaCsv() {
     return SharedDataFile("data/bologna-civici.csv");
 }
 
-class BolognaImportTest : public testing::Test {
-protected:
-    // One import serves every test of the suite.
-    static void SetUpTestSuite() {
-        s_import = RegisterImport::Of("Bologna", BolognaCsv(), "bologna.txt");
-    }
-    static void TearDownTestSuite() { s_import.reset(); }
-
-    void SetUp() override {
-        if (!s_import) {
-            GTEST_SKIP() << "no shared data folder with bologna-civici.csv";
-        }
-        ASSERT_EQ(s_import->Code, 0) << s_import->Report;
-    }
-
-    static std::vector<TRowFields> RowsOf(const std::string& place) {
-        return s_import->RowsOf(place);
-    }
-
-    static inline std::unique_ptr<RegisterImport> s_import;
+struct BolognaRegister {
+    static constexpr const char* City = "Bologna";
+    static constexpr const char* Table = "bologna.txt";
+    static std::filesystem::path Csv() { return BolognaCsv(); }
 };
+using BolognaImportTest = RegisterImportTest<BolognaRegister>;
 
 TEST_F(BolognaImportTest, ReportsTheCounts) {
     EXPECT_THAT(s_import->Report, HasSubstr("rows read: 40235\n"));

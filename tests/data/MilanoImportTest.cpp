@@ -34,27 +34,12 @@ std::filesystem::path MilanoCsv() {
     return SharedDataFile("data/milano/stradario_civici_cap_sezione.csv");
 }
 
-class MilanoImportTest : public testing::Test {
-protected:
-    // One import serves every test of the suite.
-    static void SetUpTestSuite() {
-        s_import = RegisterImport::Of("Milano", MilanoCsv(), "milano.txt");
-    }
-    static void TearDownTestSuite() { s_import.reset(); }
-
-    void SetUp() override {
-        if (!s_import) {
-            GTEST_SKIP() << "no shared data folder with milano/stradario_civici_cap_sezione.csv";
-        }
-        ASSERT_EQ(s_import->Code, 0) << s_import->Report;
-    }
-
-    static std::vector<TRowFields> RowsOf(const std::string& place) {
-        return s_import->RowsOf(place);
-    }
-
-    static inline std::unique_ptr<RegisterImport> s_import;
+struct MilanoRegister {
+    static constexpr const char* City = "Milano";
+    static constexpr const char* Table = "milano.txt";
+    static std::filesystem::path Csv() { return MilanoCsv(); }
 };
+using MilanoImportTest = RegisterImportTest<MilanoRegister>;
 
 TEST_F(MilanoImportTest, ReportsTheLayoutAndTheCounts) {
     EXPECT_THAT(s_import->Report, HasSubstr("\nlayout: Comune di Milano, stradario dei civici\n"));

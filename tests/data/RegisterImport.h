@@ -8,6 +8,8 @@
 #include "tables/RowFields.h"
 #include "tables/RowStore.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,4 +34,28 @@ public:
     int Code = 0;
     std::string Report;
     RowStore Rows;
+};
+
+// A suite over one register: Register gives City, Table, Csv() and the file's name for a skip.
+// Without the shared data folder every test of the suite is skipped.
+template <class Register> class RegisterImportTest : public testing::Test {
+protected:
+    // One import serves every test of the suite.
+    static void SetUpTestSuite() {
+        s_import = RegisterImport::Of(Register::City, Register::Csv(), Register::Table);
+    }
+    static void TearDownTestSuite() { s_import.reset(); }
+
+    void SetUp() override {
+        if (!s_import) {
+            GTEST_SKIP() << "no shared data folder with " << Register::Csv().filename().string();
+        }
+        ASSERT_EQ(s_import->Code, 0) << s_import->Report;
+    }
+
+    static std::vector<TRowFields> RowsOf(const std::string& place) {
+        return s_import->RowsOf(place);
+    }
+
+    static inline std::unique_ptr<RegisterImport> s_import;
 };
