@@ -8,6 +8,7 @@
 #include "text/Csv.h"
 #include "text/Encoding.h"
 
+#include "SharedData.h"
 #include "TempDir.h"
 
 #include <gmock/gmock.h>
@@ -15,7 +16,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -25,13 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SharedDir() {
-    const char* shared = std::getenv("ZIPLO_SHARED_DIR");
-    return shared != nullptr ? fs::path(shared) : fs::path(ZIPLO_SOURCE_SHARED_DIR);
-}
-
 TEST(BolognaCheckTest, GivesTheRegistersOwnCaps) {
-    const fs::path csv = SharedDir() / "data" / "bologna-civici.csv";
+    const fs::path csv = SharedDataFile("data/bologna-civici.csv");
     if (!fs::is_regular_file(csv)) {
         GTEST_SKIP() << "no shared data folder with bologna-civici.csv";
     }

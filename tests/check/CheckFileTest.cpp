@@ -64,14 +64,7 @@ protected:
     }
 
     // Every entry of the directory, so that a test can tell nothing was left behind.
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(m_dir.Path())) {
-            names.push_back(e.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Entries() const { return ::Entries(m_dir.Path()); }
 
     TempDir m_dir;
     ScopedProgramPath m_program{(m_dir.Path() / "program" / "ziplo-check").string()};

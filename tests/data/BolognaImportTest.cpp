@@ -6,10 +6,7 @@
 #include "TempDir.h"
 
 #include "names/NameKey.h"
-#include "text/Cp1252.h"
-#include "text/Encoding.h"
 
-#include "tables/AddressText.h"
 #include "tables/PrefixSearch.h"
 #include "tables/RowFields.h"
 #include "tables/RowStore.h"
@@ -32,6 +29,7 @@ std::filesystem::path BolognaCsv() {
 
 struct BolognaRegister {
     static constexpr const char* City = "Bologna";
+    static constexpr const char* Prov = "BO";
     static constexpr const char* Table = "bologna.txt";
     static std::filesystem::path Csv() { return BolognaCsv(); }
 };
@@ -89,27 +87,11 @@ TEST_F(BolognaImportTest, RowsComposeTheAddressAsWritten) {
         {"GIOSUE' CARDUCCI (PIAZZA)", "PIAZZA GIOSUE' CARDUCCI"},
         {"FAGGIOLO (VIA DEL)", "VIA DEL FAGGIOLO"},
         {"LA CASTIGLIA", "LA CASTIGLIA"}};
-    for (const auto& [place, line] : streets) {
-        const std::vector<TRowFields> rows = RowsOf(place);
-        if (line.empty()) {
-            EXPECT_TRUE(rows.empty()) << place;
-            continue;
-        }
-        ASSERT_FALSE(rows.empty()) << place;
-        const std::vector<std::string> lines =
-            ComposeAddressLines(ListMode::Street, rows[0].Place, rows[0].Cap, rows[0].Prov);
-        ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines[0], line);
-        EXPECT_EQ(lines[1], rows[0].Cap + " BO");
-    }
+    ExpectAddressLines(streets);
 }
 
 TEST_F(BolognaImportTest, CommittedTableIsWhatTheImporterMakes) {
-    const std::string committed =
-        ReadWholeFile(std::string(ZIPLO_SOURCE_DATA_DIR) + "/bologna.txt");
-    EXPECT_TRUE(ReadWholeFile(s_import->TablePath()) == committed)
-        << "data/bologna.txt is out of date: run ziplo-import-streets --out data Bologna "
-        << BolognaCsv().string();
+    ExpectCommittedTable();
 }
 
 TEST_F(BolognaImportTest, RowsAreSortedAndWellFormed) {

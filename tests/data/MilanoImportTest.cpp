@@ -10,7 +10,6 @@
 #include "names/StreetNames.h"
 #include "text/Cp1252.h"
 
-#include "tables/AddressText.h"
 #include "tables/PrefixSearch.h"
 #include "tables/RowFields.h"
 #include "tables/RowStore.h"
@@ -36,6 +35,7 @@ std::filesystem::path MilanoCsv() {
 
 struct MilanoRegister {
     static constexpr const char* City = "Milano";
+    static constexpr const char* Prov = "MI";
     static constexpr const char* Table = "milano.txt";
     static std::filesystem::path Csv() { return MilanoCsv(); }
 };
@@ -97,19 +97,7 @@ TEST_F(MilanoImportTest, NamesAsTheComuneWritesThemComposeTheAddress) {
         {"PORTA NUOVA (BASTIONI)", "BASTIONI PORTA NUOVA"},
         {"GUASTALLA (SITO)", "SITO GUASTALLA"},
         {"VITTORIO GIUS (VIA DI)", ""}}; // must not exist: DI stays with the name
-    for (const auto& [place, line] : streets) {
-        const std::vector<TRowFields> rows = RowsOf(place);
-        if (line.empty()) {
-            EXPECT_TRUE(rows.empty()) << place;
-            continue;
-        }
-        ASSERT_FALSE(rows.empty()) << place;
-        const std::vector<std::string> lines =
-            ComposeAddressLines(ListMode::Street, rows[0].Place, rows[0].Cap, rows[0].Prov);
-        ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines[0], line);
-        EXPECT_EQ(lines[1], rows[0].Cap + " MI");
-    }
+    ExpectAddressLines(streets);
 }
 
 TEST_F(MilanoImportTest, PublishersFormGivesTheSameTable) {
@@ -123,10 +111,7 @@ TEST_F(MilanoImportTest, PublishersFormGivesTheSameTable) {
 }
 
 TEST_F(MilanoImportTest, CommittedTableIsWhatTheImporterMakes) {
-    const std::string committed = ReadWholeFile(std::string(ZIPLO_SOURCE_DATA_DIR) + "/milano.txt");
-    EXPECT_TRUE(ReadWholeFile(s_import->TablePath()) == committed)
-        << "data/milano.txt is out of date: run ziplo-import-streets --out data Milano "
-        << MilanoCsv().string();
+    ExpectCommittedTable();
 }
 
 TEST_F(MilanoImportTest, RowsAreSortedAndWellFormed) {

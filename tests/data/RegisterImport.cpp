@@ -4,14 +4,7 @@
 
 #include "tables/PrefixSearch.h"
 
-#include <cstdlib>
 #include <sstream>
-
-std::filesystem::path SharedDataFile(const std::string& relative) {
-    const char* shared = std::getenv("ZIPLO_SHARED_DIR");
-    const std::filesystem::path dir = shared != nullptr ? shared : ZIPLO_SOURCE_SHARED_DIR;
-    return dir / relative;
-}
 
 std::unique_ptr<RegisterImport> RegisterImport::Of(const std::string& city,
                                                    const std::filesystem::path& csv,
@@ -31,11 +24,11 @@ std::unique_ptr<RegisterImport> RegisterImport::Of(const std::string& city,
     return import;
 }
 
-std::vector<TRowFields> RegisterImport::RowsOf(const std::string& place) const {
+std::vector<TRowFields> RowsOf(const RowStore& rows, const std::string& place) {
     std::vector<TRowFields> found;
-    const std::optional<std::size_t> first = FindRowByPrefix(Rows, place + "\t");
-    for (std::size_t i = first.value_or(Rows.Count()); i < Rows.Count(); ++i) {
-        const TRowFields f = SplitRow(Rows.Row(i));
+    const std::optional<std::size_t> first = FindRowByPrefix(rows, place + "\t");
+    for (std::size_t i = first.value_or(rows.Count()); i < rows.Count(); ++i) {
+        const TRowFields f = SplitRow(rows.Row(i));
         if (f.Place != place) {
             break;
         }

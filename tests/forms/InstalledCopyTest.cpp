@@ -35,14 +35,7 @@ protected:
     std::string UserTable(const char* name) const {
         return (m_user.Path() / "data" / "ziplo" / name).string();
     }
-    Strings ProgramDirEntries() const {
-        Strings names;
-        for (const auto& entry : fs::directory_iterator(m_dir.Path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    Strings ProgramDirEntries() const { return Entries(m_dir.Path()); }
 
     TempDir m_user;
     ScopedEnv m_config{"XDG_CONFIG_HOME", (m_user.Path() / "config").string()};

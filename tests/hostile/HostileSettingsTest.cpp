@@ -46,21 +46,6 @@ std::string RandomBytes(unsigned seed, std::size_t size) {
     return bytes;
 }
 
-mode_t ModeOf(const std::string& path) {
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
-Strings Entries(const fs::path& dir) {
-    Strings names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A stand-in for the window where no Qt may run (a forked child).
 class FixedWindow : public PlacementWindow {
 public:

@@ -6,7 +6,6 @@
 
 #include "StreetImport.h"
 
-#include "files/AtomicFile.h"
 #include "text/Cp1252.h"
 
 #include <gmock/gmock.h>

@@ -5,11 +5,6 @@
 
 #include "StreetImport.h"
 
-#include "files/AtomicFile.h"
-
-#include "tables/AddressText.h"
-#include "tables/Catalogue.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -390,12 +385,8 @@ TEST_P(RunFailureTest, LeavesTheOldTableAlone) {
     EXPECT_THAT(run.err, HasSubstr(GetParam().message));
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(ReadWholeFile(dir.File("bologna.txt")), "OLD\r\n");
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        files.push_back(entry.path().filename().string());
-    }
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"bad.csv", "bologna.txt", "good.csv"}));
+    EXPECT_EQ(Entries(dir.Path()),
+              (std::vector<std::string>{"bad.csv", "bologna.txt", "good.csv"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
