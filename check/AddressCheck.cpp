@@ -21,8 +21,7 @@ constexpr std::array<std::string_view, OutcomeCount> OutcomeTexts = {"ok",
 std::string NormalCap(std::string_view cap) {
     cap = TrimBlanks(cap);
     std::string text(cap);
-    if (!text.empty() && text.size() < 5 &&
-        std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c); })) {
+    if (!text.empty() && text.size() < 5 && AllDigits(text)) {
         text.insert(0, 5 - text.size(), '0');
     }
     return text;

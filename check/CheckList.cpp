@@ -1,12 +1,10 @@
 #include "CheckList.h"
 
 #include "names/HeaderColumns.h"
-#include "text/Cp1252.h"
 #include "text/Csv.h"
 #include "text/Encoding.h"
 
 namespace {
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t FlushAt = std::size_t{1} << 20;
 
 // Columns by their header's key ("Città" is CITTA, "Prov." is PROV), most usual first.
@@ -22,46 +20,19 @@ constexpr std::array<ColumnRole, 5> Roles{{{"comune", ComuneKeys},
                                            {"house number", NumberKeys}}};
 enum RoleIndex { ComuneColumn, ProvinceColumn, CapColumn, StreetColumn, NumberColumn, RoleCount };
 
-// Reads a record's fields as cp1252, each judged on its own, so that a list that mixes UTF-8
-// and cp1252 still reads; each role keeps its own scratch.
-class FieldReader {
-public:
-    std::string_view Get(const CsvRecordView& record, std::size_t column) {
-        if (column == NoColumn || column >= record.Fields.size()) {
-            return {};
-        }
-        const std::string_view text = FieldAsCp1252(
-            FieldText(record.Fields[column], m_unquoted[m_next]), m_converted[m_next]);
-        m_next = (m_next + 1) % m_unquoted.size();
-        return text;
-    }
-
-private:
-    std::array<std::string, RoleCount> m_unquoted;
-    std::array<std::string, RoleCount> m_converted;
-    std::size_t m_next = 0;
-};
+static_assert(RoleCount <= CsvFieldReader::Slots);
 
 std::vector<std::size_t> FindListColumns(const CsvRecordView& header,
                                          std::vector<std::string>& used) {
     std::vector<std::string> texts;
-    FieldReader reader;
+    CsvFieldReader reader;
     for (std::size_t i = 0; i < header.Fields.size(); ++i) {
-        texts.emplace_back(reader.Get(header, i));
+        texts.emplace_back(reader.Get(header, i, 0));
     }
     std::vector<std::size_t> columns = FindColumns(texts, Roles);
-    for (std::size_t role = 0; role < Roles.size(); ++role) {
-        if (columns[role] != NoColumn) {
-            used.push_back(std::string(Roles[role].Name) + ": " +
-                           Cp1252ToUtf8(texts[columns[role]]));
-        }
-    }
+    AddColumnsUsed(texts, Roles, columns, used);
     if (columns[ComuneColumn] == NoColumn) {
-        std::string list;
-        for (const std::string& s : texts) {
-            list += (list.empty() ? "" : ", ") + Cp1252ToUtf8(s);
-        }
-        throw CheckError("no comune column: the header has " + list +
+        throw CheckError("no comune column: the header has " + HeaderList(texts) +
                          "; the comune is looked for under comune, citt\xC3\xA0, localit\xC3\xA0");
     }
     return columns;
@@ -78,9 +49,7 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
     } catch (const CsvError& e) {
         throw CheckError(e.what());
     }
-    const TextEncoding encoding = DetectEncoding(head.substr(0, 2));
-    if (encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be ||
-        LooksLikeUtf16WithoutMark(head)) {
+    if (Utf16ByByteOrderMark(head) || LooksLikeUtf16WithoutMark(head)) {
         throw CheckError("the list is UTF-16 text; save it as CSV (UTF-8 or Windows) first");
     }
     if (HasNulBytes(head)) {
@@ -88,10 +57,10 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
     }
     std::string buffer;
     buffer.reserve(FlushAt + 4096);
-    if (head.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
-        buffer.append(ByteOrderMark);
-        stream.Skip(ByteOrderMark.size());
-        head.remove_prefix(ByteOrderMark.size());
+    if (head.starts_with(Utf8ByteOrderMark)) {
+        buffer.append(Utf8ByteOrderMark);
+        stream.Skip(Utf8ByteOrderMark.size());
+        head.remove_prefix(Utf8ByteOrderMark.size());
     }
     CheckSummary summary;
     const char detected = DetectSeparator(head);
@@ -103,7 +72,7 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
     std::vector<std::size_t> columns;
     std::size_t headerFields = 0;
     bool header = false;
-    FieldReader reader;
+    CsvFieldReader reader;
     while (stream.Next(record)) {
         if (record.Blank()) {
             buffer.append(record.LineEnd);
@@ -119,11 +88,11 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
             continue;
         }
         Address address;
-        address.Comune = reader.Get(record, columns[ComuneColumn]);
-        address.Province = reader.Get(record, columns[ProvinceColumn]);
-        address.Cap = reader.Get(record, columns[CapColumn]);
-        address.Street = reader.Get(record, columns[StreetColumn]);
-        address.Number = reader.Get(record, columns[NumberColumn]);
+        address.Comune = reader.Get(record, columns[ComuneColumn], ComuneColumn);
+        address.Province = reader.Get(record, columns[ProvinceColumn], ProvinceColumn);
+        address.Cap = reader.Get(record, columns[CapColumn], CapColumn);
+        address.Street = reader.Get(record, columns[StreetColumn], StreetColumn);
+        address.Number = reader.Get(record, columns[NumberColumn], NumberColumn);
         const CheckResult result = checker.Check(address);
         // A short row is padded so that the added columns stand under their headers.
         for (std::size_t i = record.Fields.size(); i < headerFields; ++i) {

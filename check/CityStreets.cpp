@@ -119,6 +119,14 @@ std::span<const std::uint32_t> CityStreets::Tails(std::string_view key) {
     return m_byTail.Find(key);
 }
 
+std::span<const std::uint32_t> CityStreets::NamedAndTails(std::span<const std::uint32_t> named,
+                                                          std::string_view key) {
+    const std::span<const std::uint32_t> tails = Tails(key);
+    m_candidates.assign(named.begin(), named.end());
+    m_candidates.insert(m_candidates.end(), tails.begin(), tails.end());
+    return m_candidates;
+}
+
 std::optional<std::uint32_t> CityStreets::DecideStreet(std::span<const std::uint32_t> rows,
                                                        std::optional<int> number) const {
     constexpr std::uint32_t None = ~std::uint32_t{0};
@@ -167,10 +175,10 @@ std::optional<std::uint32_t> CityStreets::DecideStreet(std::span<const std::uint
     return std::nullopt;
 }
 
-bool CityStreets::HasInitials(std::uint32_t row, std::string_view initials) const {
+bool CityStreets::HasInitials(std::uint32_t row, std::string_view initials) {
     // The row's first names are the words before the ones the address matched: their first
     // letters, one for each initial.
-    StreetWords words;
+    StreetWords& words = m_rowWords;
     words.Read(m_names[row]);
     if (words.Count() <= initials.size()) {
         return words.Count() == 1; // a table that writes the surname alone omits them
@@ -217,15 +225,14 @@ CityStreets::Found CityStreets::Resolve(std::span<const std::uint32_t> rows, std
     if (m_streets.size() == 1) {
         placed = DecideStreet(m_fit, number);
     } else {
-        std::vector<std::uint32_t> own;
         for (const std::uint32_t street : m_streets) {
-            own.clear();
+            m_own.clear();
             for (const std::uint32_t r : m_fit) {
                 if (m_rows[r].Street == street) {
-                    own.push_back(r);
+                    m_own.push_back(r);
                 }
             }
-            const std::optional<std::uint32_t> decision = DecideStreet(own, number);
+            const std::optional<std::uint32_t> decision = DecideStreet(m_own, number);
             if (!decision || (placed && *decision != *placed)) {
                 placed.reset();
                 break;
@@ -383,7 +390,12 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
         }
     }
     cuts.insert(cuts.begin() + (cuts.empty() ? 0 : 1), count);
+    // The house number for each cut: the column's own, or the words after the cut.
     const std::optional<int> ownNumber = LeadingHouseNumber(number);
+    m_cutNumbers.clear();
+    for (const std::size_t cut : cuts) {
+        m_cutNumbers.push_back(ownNumber ? ownNumber : NumberAt(words, cut));
+    }
     const auto answer = [&](Found found) {
         return found == Found::Placed      ? Placement::Placed
                : found == Found::Ambiguous ? Placement::Ambiguous
@@ -393,8 +405,9 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
     // found so, and any other whose name ends so, fit equally. Then only the ones whose name
     // ends so.
     for (const bool exact : {true, false}) {
-        for (const std::size_t cut : cuts) {
-            const std::optional<int> n = ownNumber ? ownNumber : NumberAt(words, cut);
+        for (std::size_t at = 0; at < cuts.size(); ++at) {
+            const std::size_t cut = cuts[at];
+            const std::optional<int> n = m_cutNumbers[at];
             // The name after the kind; or the whole, for a row written without a kind.
             for (const bool withKind : {true, false}) {
                 if (!withKind && kindLength == 0) {
@@ -403,7 +416,9 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
                 const std::string_view key =
                     withKind ? words.Keys(nameStart, cut) : words.Keys(0, cut);
                 const std::span<const std::uint32_t> named = m_byName.Find(key);
-                if (exact && named.empty()) {
+                // A name the table has was tried in the first pass; the second tries the others
+                // by their tails.
+                if (named.empty() == exact) {
                     continue;
                 }
                 // A street named as the address writes it, article and all, fits best ("Piazza
@@ -414,10 +429,7 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
                 std::span<const std::uint32_t> candidates = named;
                 if (!std::any_of(named.begin(), named.end(),
                                  [&](std::uint32_t r) { return m_rows[r].Article == article; })) {
-                    const std::span<const std::uint32_t> tails = Tails(key);
-                    m_candidates.assign(named.begin(), named.end());
-                    m_candidates.insert(m_candidates.end(), tails.begin(), tails.end());
-                    candidates = m_candidates;
+                    candidates = NamedAndTails(named, key);
                 }
                 const Found found =
                     Resolve(candidates, withKind ? kind : std::uint16_t{0}, n, {}, cap);
@@ -430,8 +442,9 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
     // Word by word in any order, the table's words cut short: a city that writes surnames first
     // and shortens ("ABBA GIUSEPPE C" for Via Giuseppe Cesare Abba, "A.DEL SARTO"), or leaves a
     // particle out ("VII NOVEMBRE 1944" for Piazza VII Novembre). Where one street fits.
-    for (const std::size_t cut : cuts) {
-        const std::optional<int> n = ownNumber ? ownNumber : NumberAt(words, cut);
+    for (std::size_t at = 0; at < cuts.size(); ++at) {
+        const std::size_t cut = cuts[at];
+        const std::optional<int> n = m_cutNumbers[at];
         std::string name;
         for (std::size_t i = nameStart; i < cut; ++i) {
             name.append(words.Word(i)).append(" ");
@@ -455,8 +468,9 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
         }
     }
     // Initials or first names the table has not: the surname alone, where one street fits.
-    for (const std::size_t cut : cuts) {
-        const std::optional<int> n = ownNumber ? ownNumber : NumberAt(words, cut);
+    for (std::size_t at = 0; at < cuts.size(); ++at) {
+        const std::size_t cut = cuts[at];
+        const std::optional<int> n = m_cutNumbers[at];
         std::string initials;
         std::size_t from = nameStart;
         while (from + 1 < cut && IsInitials(words.Word(from))) {
@@ -468,11 +482,8 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
         initials.erase(std::remove(initials.begin(), initials.end(), '\0'), initials.end());
         if (!initials.empty()) {
             const std::string_view key = words.Keys(from, cut);
-            const std::span<const std::uint32_t> named = m_byName.Find(key);
-            const std::span<const std::uint32_t> tails = Tails(key);
-            m_candidates.assign(named.begin(), named.end());
-            m_candidates.insert(m_candidates.end(), tails.begin(), tails.end());
-            const Found found = Resolve(m_candidates, kind, n, initials, cap);
+            const Found found =
+                Resolve(NamedAndTails(m_byName.Find(key), key), kind, n, initials, cap);
             if (found != Found::Nothing) {
                 return m_streets.size() == 1 ? answer(found) : Placement::Ambiguous;
             }

@@ -56,6 +56,9 @@ private:
 
     // The rows whose names end in the key's words.
     std::span<const std::uint32_t> Tails(std::string_view key);
+    // The rows named so and the ones whose names end so, in scratch kept until the next call.
+    std::span<const std::uint32_t> NamedAndTails(std::span<const std::uint32_t> named,
+                                                 std::string_view key);
     // The rows with a word of the name beginning with these three letters.
     std::span<const std::uint32_t> WordStarts(std::string_view start);
     void MakeTails();
@@ -68,7 +71,7 @@ private:
     std::optional<std::uint32_t> DecideStreet(std::span<const std::uint32_t> rows,
                                               std::optional<int> number) const;
     // Whether the name of a row begins with first names of these initials.
-    bool HasInitials(std::uint32_t row, std::string_view initials) const;
+    bool HasInitials(std::uint32_t row, std::string_view initials);
 
     std::vector<std::unique_ptr<RowStore>> m_stores;
     // Per row, what deciding between a name's rows reads, in one place; and in one list the
@@ -83,9 +86,12 @@ private:
     KeyIndex m_byWordStart; // by each word's first three letters, made when first needed
     bool m_wordStartsMade = false;
     std::vector<std::string_view> m_names; // each row's name, for the tails and initials
-    // Scratch for Resolve.
+    // Scratch for Place and Resolve.
+    std::vector<std::optional<int>> m_cutNumbers;
     std::vector<std::uint32_t> m_candidates;
     std::vector<std::uint32_t> m_fit;
+    std::vector<std::uint32_t> m_own;
+    StreetWords m_rowWords;
     std::vector<std::uint32_t> m_streets;
     std::vector<std::string> m_addressWords;
     std::vector<std::string> m_tableWords;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <utility>
 
 namespace {
 // A name cut short by its source stands for the one name it begins when it is this long.
@@ -40,14 +42,16 @@ ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi
     RowStore rows;
     rows.LoadFromBytes(comuniCap);
     ViewKeyMap<std::uint32_t> byCode;
-    std::vector<std::string_view> officialNames;
+    // Each comune's names of today: the official one first, then any in the second language.
+    std::vector<std::vector<std::string_view>> todaysNames;
     ViewKeyMap<std::vector<std::uint32_t>> byOfficialKey;
     m_capsBegin.push_back(0);
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         const RowFieldViews f = SplitRowView(rows.Row(i));
         const std::string_view name = TrimBlanks(f.Place);
         const std::string_view prov = TrimBlanks(f.Prov);
-        if (NameKey(name).empty()) {
+        std::string key = NameKey(name);
+        if (key.empty()) {
             continue;
         }
         const auto index = static_cast<std::uint32_t>(m_comuni.size());
@@ -71,14 +75,15 @@ ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi
             static_cast<std::uint16_t>(std::min<std::size_t>(m_caps.size() - begin, 0xFFFF));
         SetTexts(comune, prov, comune.CapCount == 1 ? first : std::string_view());
         byCode.emplace(std::string(TrimBlanks(f.Extra)), index);
-        officialNames.push_back(name);
-        byOfficialKey[NameKey(name)].push_back(index);
-        AddName(name, index, prov, NameKind::Today);
+        todaysNames.push_back({name});
+        AddKeyedName(key, name, index, prov, NameKind::Today);
+        byOfficialKey[std::move(key)].push_back(index);
     }
     // The catalogue's cities: their comune, its generic code and its street tables.
     const auto officialsNamed = [&](std::string_view name) {
         const auto found = byOfficialKey.find(NameKey(name));
-        return found == byOfficialKey.end() ? std::vector<std::uint32_t>() : found->second;
+        return found == byOfficialKey.end() ? std::span<const std::uint32_t>()
+                                            : std::span<const std::uint32_t>(found->second);
     };
     for (int index = 1; index < TableCount; ++index) {
         const TableEntry entry = *TableCatalogue(index);
@@ -100,10 +105,6 @@ ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi
         }
     }
     // Other names: in the second language, former, of comuni merged into one of today's.
-    std::vector<std::vector<std::string_view>> todaysNames(m_comuni.size());
-    for (std::uint32_t c = 0; c < m_comuni.size(); ++c) {
-        todaysNames[c].push_back(officialNames[c]);
-    }
     RowStore others;
     others.LoadFromBytes(comuniNomi);
     for (std::size_t i = 0; i < others.Count(); ++i) {
@@ -142,7 +143,11 @@ ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi
 
 void ComuneIndex::AddName(std::string_view text, std::uint32_t comune, std::string_view prov,
                           NameKind kind) {
-    const std::string key = NameKey(text);
+    AddKeyedName(NameKey(text), text, comune, prov, kind);
+}
+
+void ComuneIndex::AddKeyedName(std::string_view key, std::string_view text, std::uint32_t comune,
+                               std::string_view prov, NameKind kind) {
     if (key.empty()) {
         return;
     }

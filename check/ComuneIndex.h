@@ -15,7 +15,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 class ComuneIndex {
@@ -74,7 +73,10 @@ private:
     }
     // Both texts cut to 255 bytes.
     void SetTexts(Comune& c, std::string_view prov, std::string_view cap);
-    void AddName(std::string_view key, std::uint32_t comune, std::string_view prov, NameKind kind);
+    void AddName(std::string_view text, std::uint32_t comune, std::string_view prov, NameKind kind);
+    // The same, for a text whose name key is made already.
+    void AddKeyedName(std::string_view key, std::string_view text, std::uint32_t comune,
+                      std::string_view prov, NameKind kind);
     // The names whose key begins with key, when key is long enough to stand for one name.
     void NamesWithPrefix(std::string_view key, std::vector<std::uint32_t>& names) const;
     Choice ChooseAmong(std::span<const std::uint32_t> names, std::string_view provinceText,

@@ -2,32 +2,26 @@
 
 #include "names/NameKey.h"
 #include "names/StreetNames.h"
+#include "text/Blanks.h"
 #include "text/Cp1252.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
-bool IsSeparator(unsigned char c) {
-    return c <= ' ' || c == 0xA0 || c == ',' || c == ';';
-}
 
 // Stands after S in the key of a saint's title, so that "S.ANNA" never meets a surname SANNA.
 constexpr char SaintMark = '.';
-
-unsigned char PlainApostrophe(unsigned char c) {
-    return c == 0x91 || c == 0x92 || c == 0x60 || c == 0xB4 ? '\'' : c;
-}
 
 // In "V.CAVOUR", written without a blank, the abbreviation is a word of its own: where the
 // first word splits, or npos.
 std::size_t AbbreviationSplit(std::string_view text) {
     std::size_t begin = 0;
-    while (begin < text.size() && IsSeparator(static_cast<unsigned char>(text[begin]))) {
+    while (begin < text.size() && IsWordSeparator(static_cast<unsigned char>(text[begin]))) {
         ++begin;
     }
     std::size_t end = begin;
-    while (end < text.size() && !IsSeparator(static_cast<unsigned char>(text[end]))) {
+    while (end < text.size() && !IsWordSeparator(static_cast<unsigned char>(text[end]))) {
         ++end;
     }
     // Only a first word with a dot inside can hold a short form and more.
@@ -70,7 +64,7 @@ const std::array<ByteClass, 256>& ByteClasses() {
             b.Key = keys[c];
             b.Upper = b.Key != 0 ? b.Key : PlainUpperCp1252(c);
             b.Kind = c == ',' || c == ';' ? Comma
-                     : IsSeparator(c)     ? Blank
+                     : IsWordSeparator(c) ? Blank
                      : c == '\''          ? Apostrophe
                                           : WordByte;
         }

@@ -2,10 +2,6 @@
 
 #include "StreetImport.h"
 
-#include "text/Cp1252.h"
-
-#include <array>
-
 namespace {
 // Header spellings for each column, most specific first.
 constexpr std::string_view DesignationKeys[] = {"DUG",          "DENOMINAZIONEURBANISTICAGENERICA",
@@ -48,26 +44,18 @@ constexpr std::string_view DistrictKeys[] = {"QUARTIERE", "NOMEQUARTIERE", "DESC
                                              "FRAZIONE",  "DISTRICT"};
 
 enum Role { DesignationRole, NameRole, CapRole, NumberRole, DistrictRole };
-constexpr std::array<ColumnRole, 5> Roles{{{"designation", DesignationKeys},
-                                           {"street name", NameKeys},
-                                           {"CAP", CapKeys},
-                                           {"house number", NumberKeys},
-                                           {"district", DistrictKeys}}};
+constexpr std::array<ColumnRole, 5> Roles{{{ImportColumnNames[DesignationRole], DesignationKeys},
+                                           {ImportColumnNames[NameRole], NameKeys},
+                                           {ImportColumnNames[CapRole], CapKeys},
+                                           {ImportColumnNames[NumberRole], NumberKeys},
+                                           {ImportColumnNames[DistrictRole], DistrictKeys}}};
 } // namespace
 
 ImportColumns FindImportColumns(const std::vector<std::string>& header,
                                 std::vector<std::string>& used) {
     const std::vector<std::size_t> found = FindColumns(header, Roles);
-    for (std::size_t role = 0; role < Roles.size(); ++role) {
-        if (found[role] != NoColumn) {
-            used.push_back(std::string(Roles[role].Name) + ": " +
-                           Cp1252ToUtf8(header[found[role]]));
-        }
-    }
-    std::string shown;
-    for (const std::string& h : header) {
-        shown += (shown.empty() ? "" : ", ") + Cp1252ToUtf8(h);
-    }
+    AddColumnsUsed(header, Roles, found, used);
+    const std::string shown = HeaderList(header);
     if (found[NameRole] == NoColumn) {
         throw ImportError("no street-name column: the header has " + shown +
                           "; a street name is looked for under " + KeyList(NameKeys));

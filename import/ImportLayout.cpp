@@ -1,21 +1,19 @@
 #include "ImportLayout.h"
 
-#include "names/NameKey.h"
-#include "text/Cp1252.h"
+#include "tables/Catalogue.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
 
 namespace {
-// A layout and its header, as name keys: the columns read, then the others it must have too.
+// A layout and its header, as name keys: the columns read, in the order of ImportColumnNames
+// (the district's read when the header has it), then the others it must have too.
 struct KnownLayout {
-    ImportLayout Layout;
-    std::string_view Designation;
     std::string_view Name;
-    std::string_view Cap;
-    std::string_view Number;
-    std::string_view District; // read when the header has it
+    std::string_view City;
+    std::string_view DistrictWord;
+    std::array<std::string_view, ImportColumnNames.size()> Keys;
     std::span<const std::string_view> Others;
 };
 
@@ -23,50 +21,54 @@ struct KnownLayout {
 // dei numeri civici alle sezioni elettorali"), which gives each number's CAP.
 constexpr std::string_view MilanoOthers[] = {"CODICEVIA", "BARRATO"};
 
-constexpr KnownLayout Layouts[] = {
-    {{"Comune di Milano, stradario dei civici", "Milano", "MI", "20", "20100", "Municipio"},
-     "AREA",
-     "DESCRIZIONEVIA",
-     "CAP",
-     "CIVICO",
-     "MUNICIPIO",
+constexpr KnownLayout Known[] = {
+    {"Comune di Milano, stradario dei civici",
+     "Milano",
+     "Municipio",
+     {"AREA", "DESCRIZIONEVIA", "CAP", "CIVICO", "MUNICIPIO"},
      MilanoOthers},
 };
+
+// Each layout with its city's province and generic CAP, as the catalogue gives them.
+const std::array<ImportLayout, std::size(Known)>& Layouts() {
+    static const std::array<ImportLayout, std::size(Known)> layouts = [] {
+        std::array<ImportLayout, std::size(Known)> made;
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const TableEntry city = *TableCatalogue(*FindCatalogueCity(Known[i].City));
+            made[i] = {Known[i].Name,   Known[i].City,
+                       city.Province,   city.GenericCap.substr(0, 2),
+                       city.GenericCap, Known[i].DistrictWord};
+        }
+        return made;
+    }();
+    return layouts;
+}
 } // namespace
 
 const ImportLayout* FindImportLayout(const std::vector<std::string>& header, ImportColumns& columns,
                                      std::vector<std::string>& used) {
-    std::vector<std::string> keys;
-    for (const std::string& h : header) {
-        keys.push_back(NameKey(h));
-    }
-    const auto find = [&keys](std::string_view key) {
-        const auto at = std::find(keys.begin(), keys.end(), key);
-        return at == keys.end() ? NoColumn : static_cast<std::size_t>(at - keys.begin());
-    };
-    for (const KnownLayout& known : Layouts) {
-        const std::array<std::size_t, 4> read{find(known.Designation), find(known.Name),
-                                              find(known.Cap), find(known.Number)};
-        const bool whole =
-            std::none_of(read.begin(), read.end(), [](std::size_t c) { return c == NoColumn; }) &&
-            std::none_of(known.Others.begin(), known.Others.end(),
-                         [&find](std::string_view key) { return find(key) == NoColumn; });
-        if (!whole) {
+    for (std::size_t i = 0; i < std::size(Known); ++i) {
+        const KnownLayout& known = Known[i];
+        std::array<ColumnRole, ImportColumnNames.size()> roles;
+        for (std::size_t r = 0; r < roles.size(); ++r) {
+            roles[r] = {ImportColumnNames[r], std::span(&known.Keys[r], 1)};
+        }
+        std::vector<ColumnRole> others;
+        for (const std::string_view& key : known.Others) {
+            others.push_back({key, std::span(&key, 1)});
+        }
+        const std::vector<std::size_t> found = FindColumns(header, roles);
+        const std::vector<std::size_t> present = FindColumns(header, others);
+        // Every column but the district's, and every other column of the layout.
+        if (std::any_of(found.begin(), found.end() - 1,
+                        [](std::size_t c) { return c == NoColumn; }) ||
+            std::any_of(present.begin(), present.end(),
+                        [](std::size_t c) { return c == NoColumn; })) {
             continue;
         }
-        columns = {read[0], read[1], read[2], read[3], find(known.District)};
-        const std::array<std::pair<const char*, std::size_t>, 5> named{
-            {{"designation", columns.Designation},
-             {"street name", columns.Name},
-             {"CAP", columns.Cap},
-             {"house number", columns.Number},
-             {"district", columns.District}}};
-        for (const auto& [role, column] : named) {
-            if (column != NoColumn) {
-                used.push_back(std::string(role) + ": " + Cp1252ToUtf8(header[column]));
-            }
-        }
-        return &known.Layout;
+        columns = {found[0], found[1], found[2], found[3], found[4]};
+        AddColumnsUsed(header, roles, found, used);
+        return &Layouts()[i];
     }
     return nullptr;
 }

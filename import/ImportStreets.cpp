@@ -7,25 +7,19 @@
 #include "names/StreetNames.h"
 #include "text/Csv.h"
 
-#include <array>
+#include <algorithm>
 #include <optional>
 
 namespace {
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
 // Reads a record's fields as cp1252, each judged on its own, and notes how each was read.
 class FieldDecoder {
 public:
     explicit FieldDecoder(ImportReport& report) : m_report(report) {}
 
     std::string_view Get(const CsvRecordView& record, std::size_t column, std::size_t slot) {
-        if (column == NoColumn || column >= record.Fields.size()) {
-            return {};
-        }
-        Slot& s = m_slots[slot];
         FieldEncoding read = FieldEncoding::Ascii;
-        const std::string_view text = FieldAsCp1252(FieldText(record.Fields[column], s.Unquoted),
-                                                    s.Converted, &read, &m_report.Approximated);
+        const std::string_view text =
+            m_fields.Get(record, column, slot, &read, &m_report.Approximated);
         m_utf8 = m_utf8 || read == FieldEncoding::Utf8;
         m_cp1252 = m_cp1252 || read == FieldEncoding::Cp1252;
         return text;
@@ -41,12 +35,8 @@ public:
     }
 
 private:
-    struct Slot {
-        std::string Unquoted;
-        std::string Converted;
-    };
     ImportReport& m_report;
-    std::array<Slot, 5> m_slots;
+    CsvFieldReader m_fields;
     bool m_utf8 = false;
     bool m_cp1252 = false;
 };
@@ -60,10 +50,14 @@ std::string ImportRecords(std::string_view text, std::string_view province, Impo
                                 "UTF-8, or as UTF-16 with its byte-order mark"
                               : "the file holds NUL bytes: it is not a text file");
     }
-    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
-        text.remove_prefix(ByteOrderMark.size());
+    if (text.starts_with(Utf8ByteOrderMark)) {
+        text.remove_prefix(Utf8ByteOrderMark.size());
     }
-    if (TidyName(text, false).empty()) {
+    // Blank: only bytes that a name leaves out.
+    if (std::all_of(text.begin(), text.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u <= ' ' || u == 0xA0;
+        })) {
         throw ImportError("the file is empty");
     }
     const char separator = DetectSeparator(text);
@@ -133,7 +127,8 @@ std::string ImportReport::EncodingText() const {
 ImportResult ImportStreets(std::string_view csvBytes, std::string_view province) {
     ImportResult result;
     ImportReport& report = result.Report;
-    report.Encoding = DetectEncoding(csvBytes);
+    // UTF-8 or cp1252 is told field by field as the records are read.
+    report.Encoding = Utf16ByByteOrderMark(csvBytes).value_or(TextEncoding::Utf8);
     try {
         if (report.Encoding == TextEncoding::Utf16Le || report.Encoding == TextEncoding::Utf16Be) {
             const std::string utf8 =

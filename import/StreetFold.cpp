@@ -6,15 +6,12 @@
 #include "names/HouseNumbers.h"
 #include "names/NameKey.h"
 #include "names/StreetNames.h"
+#include "text/Blanks.h"
 #include "text/Cp1252.h"
 
 #include <algorithm>
 
 namespace {
-bool AllDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-}
-
 std::string Joined(const std::vector<std::string>& parts) {
     std::string text;
     for (const std::string& p : parts) {

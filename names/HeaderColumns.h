@@ -20,5 +20,12 @@ struct ColumnRole {
 std::vector<std::size_t> FindColumns(const std::vector<std::string>& headers,
                                      std::span<const ColumnRole> roles);
 
+// For each role whose column was found, "role: header" (UTF-8), in the roles' order, for a report.
+void AddColumnsUsed(const std::vector<std::string>& headers, std::span<const ColumnRole> roles,
+                    const std::vector<std::size_t>& columns, std::vector<std::string>& used);
+
+// The headers (cp1252) in UTF-8, one after another: "a, b, c", for a message.
+std::string HeaderList(const std::vector<std::string>& headers);
+
 // The keys of a role, one after another: "a, b, c", for a message.
 std::string KeyList(std::span<const std::string_view> keys);

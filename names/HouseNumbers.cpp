@@ -30,7 +30,7 @@ bool IsMarkOnly(std::string_view text) {
     };
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (u <= ' ' || u == 0xA0 || c == ',' || c == ';') {
+        if (IsWordSeparator(u)) {
             if (!finish()) {
                 return false;
             }

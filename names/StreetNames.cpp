@@ -344,9 +344,7 @@ std::string TidyName(std::string_view text, bool upper) {
             space = true;
             continue;
         }
-        if (c == 0x91 || c == 0x92 || c == 0x60 || c == 0xB4) {
-            c = '\'';
-        }
+        c = PlainApostrophe(c);
         if (space && !out.empty()) {
             out += ' ';
         }

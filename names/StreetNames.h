@@ -73,3 +73,8 @@ PlaceParts ParsePlaceText(std::string_view place);
 
 // Upper case, plain apostrophes, control characters and odd spaces made one space, trimmed.
 std::string TidyName(std::string_view text, bool upper);
+
+// The apostrophes people type (’ ‘ ` ´) as the plain one that tables write.
+inline unsigned char PlainApostrophe(unsigned char c) {
+    return c == 0x91 || c == 0x92 || c == 0x60 || c == 0xB4 ? '\'' : c;
+}

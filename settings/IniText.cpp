@@ -1,12 +1,13 @@
 #include "IniText.h"
 
+#include "text/Blanks.h"
 #include "text/Cp1252.h"
+#include "text/Encoding.h"
 
 #include <algorithm>
 #include <cstddef>
 
 namespace {
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view DefaultLineEnd = "\r\n";
 
 struct Line {
@@ -45,12 +46,8 @@ std::string_view TrimRight(std::string_view s) {
     return s;
 }
 
-std::string_view Trim(std::string_view s) {
-    return TrimRight(TrimLeft(s));
-}
-
 std::size_t FirstLineStart(std::string_view text) {
-    return text.substr(0, ByteOrderMark.size()) == ByteOrderMark ? ByteOrderMark.size() : 0;
+    return text.starts_with(Utf8ByteOrderMark) ? Utf8ByteOrderMark.size() : 0;
 }
 
 // Walks the lines of a text. The next CR and the next LF are each searched for only once the
@@ -108,7 +105,7 @@ ParsedLine Parse(std::string_view text, const Line& line) {
         const std::size_t close = body.find(']');
         if (close != std::string_view::npos) {
             parsed.kind = LineKind::Section;
-            parsed.name = Trim(body.substr(1, close - 1));
+            parsed.name = TrimBlanks(body.substr(1, close - 1));
         }
         return parsed;
     }
@@ -121,7 +118,7 @@ ParsedLine Parse(std::string_view text, const Line& line) {
         return parsed;
     }
     parsed.name = TrimRight(body.substr(0, equals));
-    parsed.value = Trim(body.substr(equals + 1));
+    parsed.value = TrimBlanks(body.substr(equals + 1));
     parsed.replaceBegin = bodyAt + equals + 1;
     parsed.hasEquals = true;
     return parsed;
@@ -132,7 +129,7 @@ std::string_view CutAtLineBreak(std::string_view text) {
 }
 
 std::string_view CleanName(std::string_view name) {
-    return Trim(CutAtLineBreak(name));
+    return TrimBlanks(CutAtLineBreak(name));
 }
 
 std::string_view StripQuotes(std::string_view value) {

@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr std::string_view SettingsFileName = "ZIPLO.INI";
 
-// The program's directory as the path names it, without making it current.
-fs::path ProgramDirPath() {
-    return fs::path(ProgramPath()).parent_path();
-}
-
 std::string WithSeparator(std::string dir) {
     if (dir.empty() || dir.back() != PathSeparator) {
         dir += PathSeparator;
@@ -107,8 +102,8 @@ bool IsInstalledCopy() {
     if (decidedFor != ProgramPath()) {
         decidedFor = ProgramPath();
         std::error_code ec;
-        installed =
-            !decidedFor.empty() && fs::is_regular_file(ProgramDirPath() / InstalledMarkerName, ec);
+        installed = !decidedFor.empty() &&
+                    fs::is_regular_file(fs::path(ProgramDirectory()) / InstalledMarkerName, ec);
     }
     return installed;
 }

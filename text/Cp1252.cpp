@@ -155,8 +155,6 @@ std::optional<unsigned char> Compose(unsigned char base, char32_t mark) {
     }
     return std::nullopt;
 }
-
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 } // namespace
 
 std::optional<unsigned char> Cp1252Byte(char32_t codePoint) {
@@ -193,8 +191,8 @@ std::string Cp1252ToUtf8(std::string_view cp1252) {
 }
 
 Cp1252Text Utf8ToCp1252(std::string_view utf8) {
-    if (utf8.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
-        utf8.remove_prefix(ByteOrderMark.size());
+    if (utf8.starts_with(Utf8ByteOrderMark)) {
+        utf8.remove_prefix(Utf8ByteOrderMark.size());
     }
     Cp1252Text out;
     out.Bytes.reserve(utf8.size());

@@ -7,6 +7,7 @@
 // at a time: a list of any length is read in memory of the size of its longest record, which may
 // not pass CsvRecordLimit. Bytes in memory are read in place.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Encoding.h"
 
 class CsvError : public std::runtime_error {
 public:
@@ -54,7 +57,6 @@ public:
     void Skip(std::size_t n);
 
     void SetSeparator(char separator) { m_separator = separator; }
-    char Separator() const { return m_separator; }
 
     // The next record, valid until the next call; false at the end of the input. Throws CsvError
     // naming the line for a quoted field that is not closed, a record over the limit and a NUL
@@ -92,3 +94,30 @@ char DetectSeparator(std::string_view text);
 // A field's text: a quoted field without its quotes and with "" made one '"'; any other field
 // as it stands. Uses scratch only when the field was quoted.
 std::string_view FieldText(std::string_view field, std::string& scratch);
+
+// Reads a record's fields as cp1252, each judged on its own, so that a list that mixes UTF-8 and
+// cp1252 rows still reads. Each slot keeps its own scratch: the fields a caller reads into
+// different slots stay valid together, until the slot is read again.
+class CsvFieldReader {
+public:
+    static constexpr std::size_t Slots = 5;
+
+    // The field at column (empty past the record's end) in slot; read and approximated as
+    // FieldAsCp1252 gives them.
+    std::string_view Get(const CsvRecordView& record, std::size_t column, std::size_t slot,
+                         FieldEncoding* read = nullptr, std::size_t* approximated = nullptr) {
+        if (column >= record.Fields.size()) {
+            return {};
+        }
+        Scratch& s = m_slots[slot];
+        return FieldAsCp1252(FieldText(record.Fields[column], s.Unquoted), s.Converted, read,
+                             approximated);
+    }
+
+private:
+    struct Scratch {
+        std::string Unquoted;
+        std::string Converted;
+    };
+    std::array<Scratch, Slots> m_slots;
+};

@@ -3,12 +3,19 @@
 #include <cstdint>
 #include <cstring>
 
-TextEncoding DetectEncoding(std::string_view bytes) {
+std::optional<TextEncoding> Utf16ByByteOrderMark(std::string_view bytes) {
     if (bytes.substr(0, 2) == "\xFF\xFE") {
         return TextEncoding::Utf16Le;
     }
     if (bytes.substr(0, 2) == "\xFE\xFF") {
         return TextEncoding::Utf16Be;
+    }
+    return std::nullopt;
+}
+
+TextEncoding DetectEncoding(std::string_view bytes) {
+    if (const std::optional<TextEncoding> utf16 = Utf16ByByteOrderMark(bytes)) {
+        return *utf16;
     }
     std::size_t pos = 0;
     while (pos < bytes.size()) {

@@ -13,8 +13,14 @@
 
 enum class TextEncoding { Utf8, Cp1252, Utf16Le, Utf16Be };
 
-// UTF-16 when the bytes start with its byte-order mark (FF FE little-endian, FE FF big-endian);
-// else UTF-8 when they are well-formed UTF-8 (plain ASCII included), cp1252 otherwise.
+// What some editors write before UTF-8 text.
+inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// UTF-16 when the bytes start with its byte-order mark (FF FE little-endian, FE FF big-endian).
+std::optional<TextEncoding> Utf16ByByteOrderMark(std::string_view bytes);
+
+// UTF-16 by its byte-order mark; else UTF-8 when they are well-formed UTF-8 (plain ASCII included),
+// cp1252 otherwise.
 TextEncoding DetectEncoding(std::string_view bytes);
 
 // The encoding's usual name: "UTF-8", "cp1252", "UTF-16LE", "UTF-16BE".
