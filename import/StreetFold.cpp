@@ -58,17 +58,10 @@ StreetFold::Place StreetFold::PlaceOf(std::string_view designation, bool designa
     std::size_t length = 0;
     const DesignationSpelling* spelling = FindDesignation(code, &length, true);
     const bool known = spelling != nullptr && length == code.size();
-    StreetName street = JoinStreetName(designation, name);
+    // Its names are written surname first: a leading DI or DELLA is part of the name.
+    const StreetName street = JoinStreetName(designation, name, ArticlePlace::Name);
     if (street.Name.empty()) {
         return {};
-    }
-    // Its names are written surname first: a leading DI or DELLA is part of the name.
-    const std::size_t space = street.Designation.rfind(' ');
-    if (!code.empty() && space != std::string::npos &&
-        IsArticle(std::string_view(street.Designation).substr(space + 1))) {
-        const std::string article = street.Designation.substr(space + 1);
-        street.Name = article + (article.back() == '\'' ? "" : " ") + street.Name;
-        street.Designation.resize(space);
     }
     if (known) {
         m_report.DesignationCodes.emplace(Cp1252ToUtf8(code), Cp1252ToUtf8(spelling->Designation));

@@ -370,7 +370,8 @@ StreetName SplitStreetName(std::string_view fullName) {
     return {WithoutParentheses(std::string(rest)), designation};
 }
 
-StreetName JoinStreetName(std::string_view designation, std::string_view name) {
+StreetName JoinStreetName(std::string_view designation, std::string_view name,
+                          ArticlePlace article) {
     std::string dug = WithoutParentheses(TidyName(designation, true));
     const std::string duf = TidyName(name, true);
     if (dug.empty()) {
@@ -385,6 +386,15 @@ StreetName JoinStreetName(std::string_view designation, std::string_view name) {
         dug = s->Designation;
     }
     std::string_view rest = duf;
+    if (article == ArticlePlace::Name) {
+        std::string taken; // " " and the article, when the name begins with one
+        TakeArticle(taken, rest);
+        std::string text = WithoutParentheses(std::string(rest));
+        if (!taken.empty()) {
+            text.insert(0, taken.back() == '\'' ? taken.substr(1) : taken.substr(1) + " ");
+        }
+        return {text, dug};
+    }
     TakeArticle(dug, rest);
     return {WithoutParentheses(std::string(rest)), dug};
 }

@@ -58,9 +58,13 @@ struct StreetName {
 StreetName SplitStreetName(std::string_view fullName);
 
 // The same for separate designation and name columns; a leading article of the name joins
-// the designation (VIA and DEL CORSO give CORSO and VIA DEL). A designation column may hold a
-// register's code for it (PZA, VLE).
-StreetName JoinStreetName(std::string_view designation, std::string_view name);
+// the designation (VIA and DEL CORSO give CORSO and VIA DEL), unless the register writes names
+// surname first, where it is part of the name (VIA and DI VITTORIO GIUS give DI VITTORIO GIUS;
+// an elided one is joined to its word: DELL' ORTO gives DELL'ORTO). A designation column may
+// hold a register's code for it (PZA, VLE).
+enum class ArticlePlace { Designation, Name };
+StreetName JoinStreetName(std::string_view designation, std::string_view name,
+                          ArticlePlace article = ArticlePlace::Designation);
 
 // A street as a table's first field: "NAME (DESIGNATION)", or NAME alone; and back. Reading a
 // field that holds no parenthesised designation gives the whole field as the name.

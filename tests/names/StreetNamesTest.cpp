@@ -157,6 +157,14 @@ TEST(DesignationTest, ShortFormsOfAnAddressAndOfARegister) {
     EXPECT_EQ(std::find(written.begin(), written.end(), "P.ZZA"), written.end());
 }
 
+TEST(StreetNamesTest, ARegisterThatWritesSurnamesFirstKeepsTheArticleInTheName) {
+    EXPECT_EQ(JoinStreetName("VIA", "DI VITTORIO GIUS", ArticlePlace::Name),
+              (StreetName{"DI VITTORIO GIUS", "VIA"}));
+    EXPECT_EQ(JoinStreetName("VIA", "DELL'  ORTO UBERTO", ArticlePlace::Name),
+              (StreetName{"DELL'ORTO UBERTO", "VIA"}));
+    EXPECT_EQ(JoinStreetName("VIA", "DI VITTORIO GIUS"), (StreetName{"VITTORIO GIUS", "VIA DI"}));
+}
+
 TEST(ArticleTest, ArticlesAndWhatIsNotOne) {
     for (const char* word : {"DEL", "DELL'", "DEGLI", "DA", "DI", "ALLA"}) {
         EXPECT_TRUE(IsArticle(word)) << word;
