@@ -73,7 +73,8 @@ CheckResult AddressChecker::Check(const Address& address) {
         if (open != std::string_view::npos) {
             const std::string_view inside =
                 comuneText.substr(open + 1, comuneText.size() - open - 2);
-            if (NameKey(inside).size() == 2) {
+            char code[2] = {};
+            if (!ProvinceKey(inside, code).empty()) {
                 if (TrimBlanks(province).empty()) {
                     province = inside;
                 }

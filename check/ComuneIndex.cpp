@@ -281,16 +281,7 @@ ComuneIndex::Choice ComuneIndex::ChooseAmong(std::span<const std::uint32_t> name
     };
     // The province's key, two letters: written so, or in a form a key tidies ("(rm)", "R.M.").
     char code[2] = {};
-    std::size_t letters = 0;
-    for (const char c : provinceText) {
-        if (const unsigned char k = NameKeyByte(c)) {
-            if (letters < 2) {
-                code[letters] = static_cast<char>(k);
-            }
-            ++letters;
-        }
-    }
-    const std::string_view province(code, letters == 2 ? 2 : 0);
+    const std::string_view province = ProvinceKey(provinceText, code);
     const auto inProvince = [&](const Name& name) {
         return std::string_view(name.Prov, 2) == province ||
                ProvOf(m_comuni[name.Comune]) == province;

@@ -55,6 +55,21 @@ inline void AppendNameKey(std::string& key, std::string_view name) {
 // IONICO). Looked up only where the exact key finds nothing.
 std::string LooseNameKey(std::string_view name);
 
+// A province's code as its key's two letters, in any form a key tidies ("rm", "(RM)", "R.M."),
+// written into code; empty when the key is not two letters long.
+inline std::string_view ProvinceKey(std::string_view text, char (&code)[2]) {
+    std::size_t letters = 0;
+    for (const char c : text) {
+        if (const unsigned char k = NameKeyByte(c)) {
+            if (letters < 2) {
+                code[letters] = static_cast<char>(k);
+            }
+            ++letters;
+        }
+    }
+    return std::string_view(code, letters == 2 ? 2 : 0);
+}
+
 // Whether a word's key is one of the ways of writing a saint's title: SAN, SANTO, SANTA, SANT, S.
 bool IsSaintKey(std::string_view key);
 
