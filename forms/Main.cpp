@@ -20,7 +20,6 @@
 #include "tables/PrefixSearch.h"
 #include "tables/ProgramDir.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QPainter>
@@ -221,8 +220,7 @@ void TCapForm::CAPLBDrawItem(ListCanvas& canvas, int index, const QRect& rect, b
         l2->SetText(FDrawnRow.Prov);
     }
 
-    const std::array<std::string_view, ColumnCount> texts{fields.Place, fields.Cap, fields.Prov,
-                                                          fields.Extra};
+    const RowColumnViews texts = InColumnOrder(fields);
     const QFontMetrics metrics(p.font());
     const int lineHeight = metrics.height();
     const int textTop = rect.top() + (rect.height() - lineHeight) / 2;

@@ -164,7 +164,7 @@ void TCapForm::BuildLayout() {
     SB2->setIconSize(QSize(16, 16));
     SB2->setToolTip(FromAnsi("Copia negli appunti"));
     SB2->setFocusPolicy(Qt::TabFocus);
-    SB2->setAccessibleName(FromAnsi("Copia negli appunti"));
+    SB2->setAccessibleName(SB2->toolTip());
     SB2->setEnabled(false);
 
     Panel1 = new QWidget(client);

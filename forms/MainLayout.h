@@ -2,6 +2,8 @@
 
 // What the main window's own files share about its layout: the list's columns and the captions
 // that follow the list mode.
+#include "tables/RowFields.h"
+
 #include <array>
 
 class THeader;
@@ -9,7 +11,7 @@ class THeader;
 namespace MainLayout {
 constexpr const char* StreetModeCaption = "Via/Piazza:";
 constexpr const char* LocalityModeCaption = "Localit\xE0:";
-constexpr int ColumnCount = 4;
+constexpr int ColumnCount = RowColumnCount;
 
 using Captions = std::array<const char*, ColumnCount>;
 // Over the locality table, whose fourth field is the telephone prefix, and over a street table.

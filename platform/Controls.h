@@ -61,10 +61,10 @@ public:
     // Makes the label the one that names a control: a screen reader reads the caption, without
     // the colon that ends it on screen, as the control's name, also after the caption changes.
     void Names(QWidget* control);
-    // A caption as a name: without the colon that ends it.
-    static QString NameFromCaption(const std::string& caption);
 
 private:
+    // A caption as a name: without the colon that ends it.
+    static QString NameFromCaption(const std::string& caption);
     void Place();
 
     bool m_autoSize = true;

@@ -22,6 +22,8 @@ public:
     // Stored width, except the last section: the client width minus all the others.
     int SectionWidth(int index) const;
     void SetSectionWidth(int index, int width);
+    // Left edge of a section: the stored widths of the sections before it.
+    int SectionLeft(int index) const;
 
     // The drag of a section's border ended: (section, final width).
     std::function<void(int, int)> OnSized;
@@ -37,7 +39,6 @@ private:
         std::string Caption;
         int Width;
     };
-    int SectionLeft(int index) const;
     int BorderAt(int x) const;
 
     std::vector<Section> m_sections;

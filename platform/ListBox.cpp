@@ -16,13 +16,16 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 namespace {
 // As much of a field as a screen reader is given: what an edit box holds at most. A table
 // without line ends is one row of millions of characters.
 constexpr std::size_t MaxCellText = 32767;
+
+QString CellString(std::string_view field) {
+    return FromAnsi(field.substr(0, MaxCellText));
+}
 
 void SendCellEvent(TListBox* list, int row, QAccessible::Event type) {
     if (QAccessibleInterface* cell = ListBoxCell(list, row, 0)) {
@@ -169,6 +172,14 @@ void TListBox::NotifySelection(int previous) {
     }
 }
 
+void TListBox::SetHeader(const THeader* header) {
+    m_header = header;
+}
+
+const THeader* TListBox::Header() const {
+    return m_header.data();
+}
+
 QString TListBox::ColumnCaption(int column) const {
     if (m_header == nullptr || column < 0 || column >= m_header->SectionCount()) {
         return {};
@@ -180,18 +191,21 @@ QString TListBox::CellText(int index, int column) const {
     if (index < 0 || index >= Count() || column < 0 || column >= ColumnCount) {
         return {};
     }
-    const RowFieldViews fields = SplitRowView(m_items.Row(static_cast<std::size_t>(index)));
-    const std::array<std::string_view, ColumnCount> texts{fields.Place, fields.Cap, fields.Prov,
-                                                          fields.Extra};
-    return FromAnsi(texts[static_cast<std::size_t>(column)].substr(0, MaxCellText));
+    const RowColumnViews texts =
+        InColumnOrder(SplitRowView(m_items.Row(static_cast<std::size_t>(index))));
+    return CellString(texts[static_cast<std::size_t>(column)]);
 }
 
 QString TListBox::RowText(int index) const {
     QStringList fields;
-    for (int column = 0; column < ColumnCount; ++column) {
-        const QString field = CellText(index, column);
-        if (!field.isEmpty()) {
-            fields.append(field);
+    if (index >= 0 && index < Count()) {
+        // One split for all the columns: this runs on every selection change.
+        for (const std::string_view text :
+             InColumnOrder(SplitRowView(m_items.Row(static_cast<std::size_t>(index))))) {
+            const QString field = CellString(text);
+            if (!field.isEmpty()) {
+                fields.append(field);
+            }
         }
     }
     return fields.join(QStringLiteral(", "));

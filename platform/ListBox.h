@@ -2,9 +2,11 @@
 
 #include "Colors.h"
 #include "Font.h"
+#include "tables/RowFields.h"
 #include "tables/RowStore.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +31,7 @@ class TListBox : public QAbstractScrollArea {
 public:
     static constexpr int ItemHeight = 15;
     // A row's fields, as the columns show them.
-    static constexpr int ColumnCount = 4;
+    static constexpr int ColumnCount = RowColumnCount;
 
     explicit TListBox(QWidget* parent = nullptr);
 
@@ -64,9 +66,9 @@ public:
     static QRect RowRect(int index, int topIndex, int width, int height);
     int VisibleRows() const;
 
-    // The header over the columns, whose captions name them.
-    void SetHeader(const THeader* header) { m_header = header; }
-    const THeader* Header() const { return m_header; }
+    // The header over the columns, whose captions name them; null once the header is gone.
+    void SetHeader(const THeader* header);
+    const THeader* Header() const;
     QString ColumnCaption(int column) const;
     // A row's field in a column, as Unicode; a field too long for any line is cut.
     QString CellText(int index, int column) const;
@@ -120,6 +122,7 @@ private:
     TColor m_color = clWindow;
     int m_itemIndex = -1;
     int m_caretIndex = 0;
-    const THeader* m_header = nullptr;
+    // Guarded: the header may be destroyed before the list.
+    QPointer<const THeader> m_header;
     std::uint64_t m_loads = 0;
 };

@@ -31,12 +31,11 @@ std::pair<int, int> ColumnSpan(const TListBox& list, int column) {
     if (header == nullptr || header->SectionCount() == 0) {
         return column == 0 ? std::pair{0, list.viewport()->width()} : std::pair{0, 0};
     }
-    int left = 0;
-    for (int i = 0; i < column && i < header->SectionCount(); ++i) {
-        left += header->SectionWidth(i);
+    if (column >= header->SectionCount()) {
+        // Past the last section, which reaches the header's right edge.
+        return {header->width(), 0};
     }
-    const int width = column < header->SectionCount() ? header->SectionWidth(column) : 0;
-    return {left, std::max(0, width)};
+    return {header->SectionLeft(column), std::max(0, header->SectionWidth(column))};
 }
 
 // The position of a cell among the table's children: the column headers first, then the rows.

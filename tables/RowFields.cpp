@@ -23,6 +23,10 @@ RowFieldViews SplitRowView(std::string_view row) {
     return f;
 }
 
+RowColumnViews InColumnOrder(const RowFieldViews& fields) {
+    return {fields.Place, fields.Cap, fields.Prov, fields.Extra};
+}
+
 TRowFields SplitRow(std::string_view row) {
     const RowFieldViews v = SplitRowView(row);
     return {std::string(v.Place), std::string(v.Cap), std::string(v.Prov), std::string(v.Extra)};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,11 @@ struct RowFieldViews {
     std::string_view Extra;
 };
 
+// A row shows one column per field.
+constexpr int RowColumnCount = 4;
+using RowColumnViews = std::array<std::string_view, RowColumnCount>;
+
 RowFieldViews SplitRowView(std::string_view row);
+// The fields in the order of the list's columns, for code that walks the columns.
+RowColumnViews InColumnOrder(const RowFieldViews& fields);
 TRowFields SplitRow(std::string_view row);
