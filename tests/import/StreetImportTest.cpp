@@ -1,6 +1,7 @@
 // The street importer: whole CSV imports in every encoding and layout, bad input, the command
 // line and the program.
 #include "CaseName.h"
+#include "ImportRun.h"
 #include "TempDir.h"
 
 #include "StreetImport.h"
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -305,19 +305,6 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName{});
 
 // ---- command line --------------------------------------------------------------------------
-
-struct ToolRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& args, const std::filesystem::path& programDir) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunImportStreets(args, programDir.string(), out, err);
-    return {code, out.str(), err.str()};
-}
 
 const CsvFormat Plain{"Plain", ';', false, false, "\r\n"};
 
