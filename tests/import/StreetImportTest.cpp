@@ -208,17 +208,6 @@ TEST(ImportStreetsTest, EachFieldIsReadInItsOwnEncoding) {
     }
 }
 
-TEST(ImportStreetsTest, ARecordOverTheLimitStopsTheImportNamingItsLine) {
-    const std::string csv =
-        "DENOMINAZIONE;CAP\r\nVIA ROMA;40121\r\nVIA " + std::string(2 << 20, 'X') + ";40121\r\n";
-    try {
-        ImportStreets(csv, "BO");
-        FAIL() << "no error";
-    } catch (const ImportError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("line 3: a record is longer than 1 MiB"));
-    }
-}
-
 struct HeaderCase {
     const char* name;
     std::string csv;
@@ -301,7 +290,11 @@ INSTANTIATE_TEST_SUITE_P(
                             "UTF-16 without a byte-order mark"},
                     BadCase{"NulByteInARow",
                             std::string("DENOMINAZIONE;CAP\r\nVIA ROMA;40121\r\nVIA\0;1\r\n", 43),
-                            "NUL bytes: it is not a text file"}),
+                            "NUL bytes: it is not a text file"},
+                    BadCase{"RecordOverTheLimitNamesItsLine",
+                            "DENOMINAZIONE;CAP\r\nVIA ROMA;40121\r\nVIA " +
+                                std::string(2 << 20, 'X') + ";40121\r\n",
+                            "line 3: a record is longer than 1 MiB"}),
     CaseName{});
 
 // ---- command line --------------------------------------------------------------------------
