@@ -1,14 +1,13 @@
 #include "CheckBench.h"
 
 #include "BenchSupport.h"
+#include "CheckListFile.h"
 #include "StreetTable.h"
 
 #include "AddressCheck.h"
-#include "CheckCommand.h"
 #include "CheckList.h"
 
 #include "names/NameKey.h"
-#include "tables/ProgramDir.h"
 #include "text/Csv.h"
 
 #include "tables/RowFields.h"
@@ -174,16 +173,7 @@ void CheckRun(benchmark::State& state, const std::string& path, const fs::path& 
     const fs::path out = fs::path(path).replace_extension(".checked.csv");
     CheckSummary summary;
     for (auto _ : state) {
-        SetProgramPath((programDir / "ziplo-check").string());
-        AddressChecker checker(FoundTables());
-        const File in = Open(path, "rb");
-        const File written = Open(out, "wb");
-        summary = CheckCsv(
-            in.get(),
-            [&written](std::string_view bytes) {
-                std::fwrite(bytes.data(), 1, bytes.size(), written.get());
-            },
-            checker);
+        summary = CheckListFile(programDir, path, out.string());
     }
     // The share of rows that got a CAP: the list is checked, not only read.
     const auto count = [&summary](Outcome o) {

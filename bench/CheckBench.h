@@ -13,8 +13,8 @@
 //                   lists of two lengths
 class CheckBenchmarks {
 public:
-    // Writes the fixtures under dir: a program directory holding a generated locality table and
-    // a generated street table for Roma, and lists of addresses.
+    // Writes the fixtures under dir: a program directory holding a generated comuni-cap.txt
+    // table and a generated street table for Roma, and lists of addresses.
     CheckBenchmarks(const std::filesystem::path& dir, std::size_t rows);
 
     // Registers the benchmarks; returns their names in the order registered.
@@ -26,8 +26,8 @@ private:
     std::size_t m_smallRows;
 };
 
-// Writes a list of addresses: comuni of the locality table with one CAP, and streets of the
-// street table given as Roma's, with house numbers inside their runs; CAPs right, missing or
+// Writes a list of addresses: comuni of the comuni-cap.txt table with one CAP, and streets of
+// the street table given as Roma's, with house numbers inside their runs; CAPs right, missing or
 // wrong. The same arguments always give the same bytes.
 void WriteAddressList(const std::string& path, std::size_t rows, const std::string& comuniCaps,
                       const std::string& streets);

@@ -4,10 +4,7 @@
 // prints "peak_bytes=N list_bytes=N". It runs as its own process so that nothing else the
 // benchmarks did counts towards its peak.
 #include "BenchSupport.h"
-#include "CheckCommand.h"
-#include "CheckList.h"
-
-#include "tables/ProgramDir.h"
+#include "CheckListFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,23 +21,9 @@ int main(int argc, char** argv) {
         const std::filesystem::path dir = argv[1];
         const std::string list = argv[2];
         const std::string out = list + ".probe.csv";
-        SetProgramPath((dir / "ziplo-check").string());
-        AddressChecker checker(FoundTables());
-        std::FILE* in = std::fopen(list.c_str(), "rb");
-        std::FILE* written = std::fopen(out.c_str(), "wb");
-        if (in == nullptr || written == nullptr) {
-            std::fprintf(stderr, "ziplo_bench_check_memory: cannot open %s or %s\n", list.c_str(),
-                         out.c_str());
-            return 1;
-        }
-        CheckCsv(
-            in,
-            [written](std::string_view bytes) {
-                std::fwrite(bytes.data(), 1, bytes.size(), written);
-            },
-            checker);
-        std::fclose(in);
-        std::fclose(written);
+        // A file that cannot be opened is reported by the catch below, as
+        // "ziplo_bench_check_memory: cannot open <list> or <out>".
+        CheckListFile(dir, list, out);
         const long long peak = StatusBytes("VmHWM");
         if (peak < 0) {
             std::fprintf(stderr, "ziplo_bench_check_memory: no /proc/self/status\n");

@@ -24,7 +24,7 @@
 import { basename, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { tableName } from "./cp1252.mjs";
+import { compareText, nameKey } from "./cp1252.mjs";
 import { DataError, parseOptions, readInput, writeAtomically } from "./script-io.mjs";
 
 export const Header = ["codice", "nome", "sigla", "tipo", "codice_ex", "catasto_ex"];
@@ -170,10 +170,6 @@ export function parseCurrentJson(list) {
 }
 
 const NoCode = { codice: "", catasto: "" };
-
-const compareText = (a = "", b = "") => (a < b ? -1 : a > b ? 1 : 0);
-
-const nameKey = (nome) => tableName(nome).bytes.toString("latin1");
 
 const Day = 86400000;
 const dayMoved = (iso, days) =>
@@ -446,9 +442,9 @@ export function deriveNames(anpr, current) {
 
     const names = [...entries.values()].sort(
         (a, b) =>
-            (a.codice < b.codice ? -1 : a.codice > b.codice ? 1 : 0) ||
+            compareText(a.codice, b.codice) ||
             Buffer.compare(Buffer.from(a.key, "latin1"), Buffer.from(b.key, "latin1")) ||
-            (a.sigla < b.sigla ? -1 : a.sigla > b.sigla ? 1 : 0),
+            compareText(a.sigla, b.sigla),
     );
     // Names that are also today's name of another comune, and the ones of those in the same
     // province, where the province cannot tell the two apart.

@@ -91,3 +91,12 @@ export function compareNames(a, b) {
 export function tableName(nome) {
     return toCp1252(nome.trim().replace(/\s+/g, " ").toUpperCase());
 }
+
+// tableName's bytes as a string, one character a byte: names that the tables write alike are
+// equal, so it keys maps and sets.
+export function nameKey(nome) {
+    return tableName(nome).bytes.toString("latin1");
+}
+
+// Orders plain fields (codes, provinces, CAPs) by their characters; a missing one is empty.
+export const compareText = (a = "", b = "") => (a < b ? -1 : a > b ? 1 : 0);

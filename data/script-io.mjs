@@ -1,5 +1,6 @@
-// What the data scripts share: their error class, reading an input file, and their command
-// line of `--name value` pairs, and writing an output file whole or not at all.
+// What the data scripts share: their error class, reading an input file, their command line
+// of `--name value` pairs, writing an output file whole or not at all, and naming the comuni
+// a report counts.
 
 import { mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
@@ -55,4 +56,9 @@ export function writeAtomically(path, bytes) {
         rmSync(temporary, { force: true });
         throw new DataError(`cannot write ${path}: ${e.message}`);
     }
+}
+
+// The names a report counts, in brackets after the count; nothing when there are none.
+export function listed(names) {
+    return names.length ? ` (${names.join(", ")})` : "";
 }

@@ -1,6 +1,6 @@
 // ziplo-check over any list: exit 0 with every input row written back unchanged (three columns
 // added), or exit 1 with no output at all, never a file half written.
-#include "FuzzCheck.h"
+#include "FuzzFiles.h"
 
 #include "CheckCommand.h"
 
@@ -9,34 +9,17 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // A program directory with a few comuni and a street table, made once.
 const fs::path& ProgramDir() {
     static const fs::path dir = [] {
-        const fs::path d =
-            fs::temp_directory_path() / ("ziplo-check-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(d);
+        const fs::path d = FuzzTempDir("ziplo-check-fuzz-");
         WriteFile(d / "comuni-cap.txt", "BOLOGNA\t40124 40131 40133\tBO\t037006\r\n"
                                         "CALLIANO\t38060\tTN\t022035\r\n"
                                         "CALLIANO MONFERRATO\t14031\tAT\t005014\r\n"

@@ -1,22 +1,15 @@
 // INI access on a file of random bytes: reads never fail and agree with each other, a written
 // key reads back its value, and every other setting and line of the file survives the write.
-#include "FuzzCheck.h"
+#include "FuzzFiles.h"
 #include "NumberSyntax.h"
 #include "settings/IniFile.h"
 #include "text/Cp1252.h"
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
-namespace fs = std::filesystem;
 
 struct Name {
     std::string_view Section;
@@ -40,30 +33,8 @@ constexpr std::array<std::string_view, 8> Keys = {
     "Colore sfondo lista", " posizione"};
 
 const std::string& FilePath() {
-    static const std::string path = [] {
-        std::error_code ec;
-        fs::path dir =
-            fs::temp_directory_path(ec) / ("ziplo-fuzz-ini-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        static const fs::path keep = dir;
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(keep, ignored);
-        });
-        return (dir / "ZIPLO.INI").string();
-    }();
+    static const std::string path = (FuzzTempDir("ziplo-fuzz-ini-") / "ZIPLO.INI").string();
     return path;
-}
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    Require(out.good(), "the test file is written");
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool IsBlank(char c) {

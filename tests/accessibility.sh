@@ -28,9 +28,7 @@ fi
 work=$(mktemp -d)
 xvfb_pid="" wm_pid="" bus_pid="" app_pid=""
 cleanup() {
-  for pid in $app_pid $bus_pid $wm_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  done
+  stop_pids $app_pid $bus_pid $wm_pid $xvfb_pid
   rm -rf "$work"
 }
 trap cleanup EXIT

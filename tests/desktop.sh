@@ -19,9 +19,7 @@ done
 work=$(mktemp -d)
 xvfb_pid="" wm_pid="" app_pid="" busy_pids=""
 cleanup() {
-  for pid in $app_pid $busy_pids $wm_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  done
+  stop_pids $app_pid $busy_pids $wm_pid $xvfb_pid
   rm -rf "$work"
 }
 trap cleanup EXIT

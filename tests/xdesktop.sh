@@ -1,6 +1,7 @@
 # Sourced by the real-desktop tests: start_desktop <work dir> starts an X server of our own and
 # openbox on it, sets xvfb_pid, wm_pid and DISPLAY, and returns once the manager is running. On a
-# failure it prints the logs and exits 1; the caller's cleanup stops what was started.
+# failure it prints the logs and exits 1; the caller's cleanup stops what was started, with
+# stop_pids.
 start_desktop() {
   local work="$1" display=""
   # A display nobody uses: the server picks it (taking its lock file) and tells its number, so two
@@ -27,3 +28,7 @@ start_desktop() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
     { echo "openbox did not start:"; cat "$work/openbox.log"; exit 1; }
 }
+
+# stop_pids <pid>...: ends each process and waits for it, so that nothing outlives the test; an
+# empty or finished one is passed over.
+stop_pids() { for pid; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done; }

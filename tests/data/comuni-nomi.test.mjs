@@ -5,8 +5,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { join, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -18,6 +17,7 @@ import {
     parseCurrentJson,
 } from "../../data/comuni-nomi.mjs";
 import { buildTables, parseNamesList, rowsBytes } from "../../data/comuni-cap.mjs";
+import { cp1252, tempDirRunner } from "./test-support.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, "..", "..");
@@ -26,14 +26,7 @@ const tabler = join(root, "data", "comuni-cap.mjs");
 const fixture = (name) => join(here, "fixtures", name);
 const shared = join(root, "..", "shared", "data");
 
-function withTempDir(body) {
-    const dir = mkdtempSync(join(tmpdir(), "ziplo-comuni-nomi-"));
-    try {
-        return body(dir);
-    } finally {
-        rmSync(dir, { recursive: true, force: true });
-    }
-}
+const withTempDir = tempDirRunner("ziplo-comuni-nomi-");
 
 function derive(anprPath, currentPath, outPath) {
     return spawnSync(
@@ -42,8 +35,6 @@ function derive(anprPath, currentPath, outPath) {
         { encoding: "utf8" },
     );
 }
-
-const cp1252 = (text) => Buffer.from(text, "latin1");
 
 test("the sample archive gives each kind of other name, byte for byte", () => {
     withTempDir((dir) => {

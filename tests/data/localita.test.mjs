@@ -4,8 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, writeFileSync, readdirSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync, writeFileSync, readdirSync } from "node:fs";
 import { join, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -18,6 +17,7 @@ import {
     tableCaps,
     toCp1252,
 } from "../../data/localita.mjs";
+import { cp1252, tempDirRunner } from "./test-support.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const converter = join(here, "..", "..", "data", "localita.mjs");
@@ -26,14 +26,7 @@ const capsFixture = join(here, "fixtures", "comuni-sample.json");
 const currentJsonFixture = join(here, "fixtures", "comuni-ita-sample.json");
 const currentFixture = join(here, "fixtures", "comuni-ita-sample.tsv");
 
-function withTempDir(body) {
-    const dir = mkdtempSync(join(tmpdir(), "ziplo-localita-"));
-    try {
-        return body(dir);
-    } finally {
-        rmSync(dir, { recursive: true, force: true });
-    }
-}
+const withTempDir = tempDirRunner("ziplo-localita-");
 
 function runConverter(capsPath, currentPath, outPath) {
     return spawnSync(
@@ -42,8 +35,6 @@ function runConverter(capsPath, currentPath, outPath) {
         { encoding: "utf8" },
     );
 }
-
-const cp1252 = (text) => Buffer.from(text, "latin1");
 
 test("the current list compacts into the committed sample, byte for byte", () => {
     withTempDir((dir) => {

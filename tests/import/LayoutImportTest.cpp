@@ -2,6 +2,7 @@
 // CAPs, in the copy's form and the publisher's, its designation codes, its CAPs of three digits,
 // and what its report says.
 #include "CaseName.h"
+#include "ImportRun.h"
 #include "TempDir.h"
 
 #include "StreetImport.h"
@@ -13,7 +14,6 @@
 
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -207,48 +207,45 @@ TEST(MilanoLayoutTest, UnknownCodeIsWrittenAsItStandsAndReported) {
                                              {"2", "XYZ", "FANTASIA", "3", "", "122", "1", "1"},
                                              {"3", "", "SENZA AREA", "1", "", "123", "1", "1"}},
                                             Copy));
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(RunImportStreets({"Milano", csv}, dir.Path().string(), out, err), 0) << err.str();
+    const ToolRun run = RunTool({"Milano", csv}, dir.Path());
+    ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(ReadWholeFile(dir.File("milano.txt")), "DUOMO (PIAZZA)\t20121\tMI\tMunicipio 1\r\n"
                                                      "FANTASIA (XYZ)\t20122\tMI\tMunicipio 1\r\n"
                                                      "SENZA AREA\t20123\tMI\tMunicipio 1\r\n");
-    EXPECT_THAT(out.str(), HasSubstr("designation codes not known, written as they stand: "
-                                     "\"\" (1 row), \"XYZ\" (2 rows)\n"));
-    EXPECT_THAT(out.str(), HasSubstr("designation codes written out: PZA PIAZZA\n"));
+    EXPECT_THAT(run.out, HasSubstr("designation codes not known, written as they stand: "
+                                   "\"\" (1 row), \"XYZ\" (2 rows)\n"));
+    EXPECT_THAT(run.out, HasSubstr("designation codes written out: PZA PIAZZA\n"));
 }
 
 TEST(MilanoLayoutTest, ReportNamesTheLayoutAndWhatWasLeftOut) {
     TempDir dir;
     const std::string csv = dir.Write("stradario.csv", MakeList(Milano, Publisher));
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(RunImportStreets({"milano", csv}, dir.Path().string(), out, err), 0) << err.str();
+    const ToolRun run = RunTool({"milano", csv}, dir.Path());
+    ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(ReadWholeFile(dir.File("milano.txt")), MilanoTable);
-    EXPECT_THAT(out.str(), HasSubstr("(cp1252, separator \";\"; designation: AREA, street name: "
-                                     "DESCRIZIONE_VIA, CAP: CAP, house number: CIVICO, district: "
-                                     "MUNICIPIO)\nlayout: Comune di Milano, stradario dei "
-                                     "civici\nrows read: 13\n"));
-    EXPECT_THAT(out.str(), HasSubstr("rows skipped: 2 (without a five-digit CAP: 1, without a "
-                                     "street name: 0, with too few fields: 0, with the generic "
-                                     "CAP 20100: 1)\n"));
-    EXPECT_THAT(out.str(), HasSubstr("CAPs of three digits completed with 20: 11\n"));
-    EXPECT_THAT(out.str(), HasSubstr("designation codes written out: ALZ ALZAIA, CSO CORSO, PZA "
-                                     "PIAZZA, STR STRADA, VIA VIA\n"));
-    EXPECT_THAT(out.str(), testing::Not(HasSubstr("leading zeros")));
-    EXPECT_EQ(err.str(), "");
+    EXPECT_THAT(run.out, HasSubstr("(cp1252, separator \";\"; designation: AREA, street name: "
+                                   "DESCRIZIONE_VIA, CAP: CAP, house number: CIVICO, district: "
+                                   "MUNICIPIO)\nlayout: Comune di Milano, stradario dei "
+                                   "civici\nrows read: 13\n"));
+    EXPECT_THAT(run.out, HasSubstr("rows skipped: 2 (without a five-digit CAP: 1, without a "
+                                   "street name: 0, with too few fields: 0, with the generic "
+                                   "CAP 20100: 1)\n"));
+    EXPECT_THAT(run.out, HasSubstr("CAPs of three digits completed with 20: 11\n"));
+    EXPECT_THAT(run.out, HasSubstr("designation codes written out: ALZ ALZAIA, CSO CORSO, PZA "
+                                   "PIAZZA, STR STRADA, VIA VIA\n"));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("leading zeros")));
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(MilanoLayoutTest, IsRefusedForAnotherCity) {
     TempDir dir;
     const std::string csv = dir.Write("stradario.csv", MakeList(Milano, Copy));
     dir.Write("roma.txt", "OLD\r\n");
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(RunImportStreets({"Roma", csv}, dir.Path().string(), out, err), 1);
-    EXPECT_THAT(err.str(), HasSubstr("the list has the layout Comune di Milano, stradario dei "
-                                     "civici: its CAPs are Milano's, given by their last three "
-                                     "digits; import it as Milano"));
+    const ToolRun run = RunTool({"Roma", csv}, dir.Path());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_THAT(run.err, HasSubstr("the list has the layout Comune di Milano, stradario dei "
+                                   "civici: its CAPs are Milano's, given by their last three "
+                                   "digits; import it as Milano"));
     EXPECT_EQ(ReadWholeFile(dir.File("roma.txt")), "OLD\r\n");
 }
 

@@ -1,6 +1,7 @@
 // The street importer: whole CSV imports in every encoding and layout, bad input, the command
 // line and the program.
 #include "CaseName.h"
+#include "ImportRun.h"
 #include "TempDir.h"
 
 #include "StreetImport.h"
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -208,17 +208,6 @@ TEST(ImportStreetsTest, EachFieldIsReadInItsOwnEncoding) {
     }
 }
 
-TEST(ImportStreetsTest, ARecordOverTheLimitStopsTheImportNamingItsLine) {
-    const std::string csv =
-        "DENOMINAZIONE;CAP\r\nVIA ROMA;40121\r\nVIA " + std::string(2 << 20, 'X') + ";40121\r\n";
-    try {
-        ImportStreets(csv, "BO");
-        FAIL() << "no error";
-    } catch (const ImportError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("line 3: a record is longer than 1 MiB"));
-    }
-}
-
 struct HeaderCase {
     const char* name;
     std::string csv;
@@ -301,23 +290,14 @@ INSTANTIATE_TEST_SUITE_P(
                             "UTF-16 without a byte-order mark"},
                     BadCase{"NulByteInARow",
                             std::string("DENOMINAZIONE;CAP\r\nVIA ROMA;40121\r\nVIA\0;1\r\n", 43),
-                            "NUL bytes: it is not a text file"}),
+                            "NUL bytes: it is not a text file"},
+                    BadCase{"RecordOverTheLimitNamesItsLine",
+                            "DENOMINAZIONE;CAP\r\nVIA ROMA;40121\r\nVIA " +
+                                std::string(2 << 20, 'X') + ";40121\r\n",
+                            "line 3: a record is longer than 1 MiB"}),
     CaseName{});
 
 // ---- command line --------------------------------------------------------------------------
-
-struct ToolRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& args, const std::filesystem::path& programDir) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunImportStreets(args, programDir.string(), out, err);
-    return {code, out.str(), err.str()};
-}
 
 const CsvFormat Plain{"Plain", ';', false, false, "\r\n"};
 
