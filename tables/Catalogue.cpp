@@ -77,9 +77,13 @@ std::string ComuneTableFileName(std::string_view comune, std::string_view provin
     };
     std::string stem = plainLower(comune);
     if (shared || stem.empty()) {
-        stem += (stem.empty() ? "" : "-") + plainLower(province);
+        if (!stem.empty()) {
+            stem += '-';
+        }
+        stem += plainLower(province);
     }
-    return stem + ".txt";
+    stem += ".txt";
+    return stem;
 }
 
 std::string CityCaptions() {
