@@ -46,10 +46,10 @@ private:
 };
 
 const char* const Kinds[] = {"Via", "Via", "Via", "Corso", "Piazza", "Largo", "Strada", "Vicolo"};
-const char* const Names[] = {"Roma",      "Garibaldi",  "Mazzini",   "Cavour",   "Verdi",
-                             "Dante",     "Marconi",    "Manzoni",   "Nizza",    "Po",
-                             "Lagrange",  "Cernaia",    "Sacchi",    "Madama",   "Bellini",
-                             "Rossini",   "Leopardi",   "Carducci",  "Pascoli",  "Foscolo",
+const char* const Names[] = {"Roma",      "Garibaldi",  "Mazzini",   "Cavour",    "Verdi",
+                             "Dante",     "Marconi",    "Manzoni",   "Nizza",     "Po",
+                             "Lagrange",  "Cernaia",    "Sacchi",    "Madama",    "Bellini",
+                             "Rossini",   "Leopardi",   "Carducci",  "Pascoli",   "Foscolo",
                              "dei Mille", "della Pace", "San Carlo", "Sant'Anna", "Vittoria"};
 const char* const Others[] = {"Moncalieri", "Collegno", "Rivoli", "Chieri", "Asti", "Cuneo"};
 

@@ -78,13 +78,8 @@ std::string NoticeText(const OsmImportResult& result, const ImportCity& city,
 }
 
 bool EndsWith(std::string_view text, std::string_view end) {
-    if (text.size() < end.size()) {
-        return false;
-    }
-    const std::string_view tail = text.substr(text.size() - end.size());
-    return std::equal(tail.begin(), tail.end(), end.begin(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-    });
+    return text.size() >= end.size() &&
+           EqualIgnoringCase(text.substr(text.size() - end.size()), end);
 }
 
 std::size_t CapsOf(const std::string& table) {

@@ -46,6 +46,23 @@ bool IsMarkOnly(std::string_view text) {
     return finish();
 }
 
+// The number whose digits start at text[i], i left past them; none without digits, for 0 and
+// for a number of more than six digits.
+std::optional<int> DigitsAt(std::string_view text, std::size_t& i) {
+    int n = 0;
+    const std::size_t first = i;
+    while (i < text.size() && IsDigit(text[i])) {
+        if (i - first == 6) {
+            return std::nullopt;
+        }
+        n = n * 10 + (text[i++] - '0');
+    }
+    if (i == first || n == 0) {
+        return std::nullopt;
+    }
+    return n;
+}
+
 // A note lists at most this many runs of one parity.
 constexpr std::size_t MaxRunsShown = 6;
 constexpr std::string_view OddLabel = "disp.";
@@ -199,25 +216,18 @@ private:
 
     // A number and its letter or word: "12", "12A", "12 A", "12/B", "12 bis".
     std::optional<int> Number() {
-        int n = 0;
-        const std::size_t first = m_at;
-        while (m_at < m_text.size() && IsDigit(m_text[m_at])) {
-            if (m_at - first == 6) {
-                return std::nullopt;
-            }
-            n = n * 10 + (m_text[m_at++] - '0');
-        }
-        if (m_at == first || n == 0) {
+        const std::optional<int> n = DigitsAt(m_text, m_at);
+        if (!n) {
             return std::nullopt;
         }
         const std::size_t end = m_at;
         SkipBlanks();
         if (Take('/')) {
             SkipBlanks();
-            return Suffix() ? std::optional<int>(n) : std::nullopt;
+            return Suffix() ? n : std::nullopt;
         }
         if (m_at < m_text.size() && IsAsciiLetter(m_text[m_at])) {
-            return Suffix() ? std::optional<int>(n) : std::nullopt;
+            return Suffix() ? n : std::nullopt;
         }
         m_at = end;
         return n;
@@ -247,18 +257,7 @@ std::optional<int> LeadingHouseNumber(std::string_view text) {
     if (i > 0 && !IsMarkOnly(text.substr(0, i))) {
         return std::nullopt;
     }
-    int n = 0;
-    const std::size_t first = i;
-    while (i < text.size() && IsDigit(text[i])) {
-        if (i - first == 6) {
-            return std::nullopt;
-        }
-        n = n * 10 + (text[i++] - '0');
-    }
-    if (i == first || n == 0) {
-        return std::nullopt;
-    }
-    return n;
+    return DigitsAt(text, i);
 }
 
 bool HouseNumberRuns::Contains(int number) const {
