@@ -15,6 +15,18 @@
 namespace {
 // The report shows this many of the house numbers it could not read, and of the other names.
 constexpr std::size_t ExamplesShown = 5;
+// Other comuni's names are counted, and addr:city values remembered, up to this many apiece:
+// memory stays bounded whatever an extract holds.
+constexpr std::size_t NamesKept = 10000;
+
+// A text of the extract as the report shows it: well-formed UTF-8 without control characters.
+std::string Shown(std::string_view utf8) {
+    std::string text = Cp1252ToUtf8(Utf8ToCp1252(utf8).Bytes);
+    for (char& c : text) {
+        c = static_cast<unsigned char>(c) < ' ' ? ' ' : c;
+    }
+    return text;
+}
 
 std::string Count(std::size_t n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
@@ -31,6 +43,9 @@ public:
             return known->second;
         }
         const bool named = m_city.IsNamed(Utf8ToCp1252(utf8).Bytes);
+        if (m_seen.size() == NamesKept) {
+            m_seen.clear();
+        }
         m_seen.emplace(std::string(utf8), named);
         return named;
     }
@@ -113,7 +128,6 @@ OsmImportResult ImportOsm(const OsmInput& input, std::string_view fileName,
     result.Report.Layout = "OpenStreetMap";
     StreetFold fold(result.Report, nullptr);
     CityNames names(city);
-    std::set<std::string> unread;
     r.Read = ReadOsmAddresses(input, [&](OsmKind kind, const OsmAddressTags& tags) {
         ++r.Addresses;
         r.NodeAddresses += kind == OsmKind::Node ? 1 : 0;
@@ -133,25 +147,38 @@ OsmImportResult ImportOsm(const OsmInput& input, std::string_view fileName,
         // A comune beside the city may share one of its CAPs.
         if (!tags.City.empty() && !names.Names(tags.City)) {
             ++r.OtherCity;
-            ++r.OtherCities[std::string(TrimBlanks(tags.City))];
+            const std::string other = Shown(TrimBlanks(tags.City));
+            if (r.OtherCities.size() < NamesKept || r.OtherCities.count(other) != 0) {
+                ++r.OtherCities[other];
+            }
             return;
         }
         if (TrimBlanks(tags.Street).empty()) {
             ++r.WithoutStreet;
             return;
         }
+        const Cp1252Text street = Utf8ToCp1252(tags.Street);
         const std::optional<std::vector<int>> numbers = ListedHouseNumbers(tags.HouseNumber);
-        if (!numbers) {
-            ++r.NumbersNotRead;
-            if (unread.size() < ExamplesShown &&
-                unread.insert(std::string(tags.HouseNumber)).second) {
-                r.NumbersNotReadSeen.emplace_back(tags.HouseNumber);
-            }
+        const std::size_t unnamed = result.Report.SkippedNoName;
+        fold.AddAddress(street.Bytes, postcode, numbers ? *numbers : std::vector<int>());
+        if (result.Report.SkippedNoName != unnamed) {
+            // Nothing of a name but blanks and control characters.
+            ++r.WithoutStreet;
+            return;
         }
         ++r.Taken;
-        const Cp1252Text street = Utf8ToCp1252(tags.Street);
         result.Report.Approximated += street.Approximated;
-        fold.AddAddress(street.Bytes, postcode, numbers ? *numbers : std::vector<int>());
+        if (!numbers) {
+            ++r.NumbersNotRead;
+            const std::string shown = Shown(tags.HouseNumber);
+            auto seen = std::find_if(r.NumbersNotReadSeen.begin(), r.NumbersNotReadSeen.end(),
+                                     [&](const auto& s) { return s.first == shown; });
+            if (seen != r.NumbersNotReadSeen.end()) {
+                ++seen->second;
+            } else if (r.NumbersNotReadSeen.size() < ExamplesShown) {
+                r.NumbersNotReadSeen.emplace_back(shown, 1);
+            }
+        }
     });
     result.Table = fold.Table(city.Province);
     if (result.Table.empty()) {
@@ -208,10 +235,15 @@ std::string OsmReportText(const OsmImportResult& result, const ImportCity& city,
     if (r.NumbersNotRead > 0) {
         text += "house numbers not read, their streets kept: " + std::to_string(r.NumbersNotRead) +
                 " (";
-        for (std::size_t i = 0; i < r.NumbersNotReadSeen.size(); ++i) {
-            text += (i == 0 ? "\"" : ", \"") + r.NumbersNotReadSeen[i] + "\"";
+        std::size_t shown = 0;
+        for (const auto& [number, count] : r.NumbersNotReadSeen) {
+            text += (shown == 0 ? "\"" : ", \"") + number + "\" " + std::to_string(count);
+            shown += count;
         }
-        text += r.NumbersNotRead > r.NumbersNotReadSeen.size() ? ", ...)\n" : ")\n";
+        if (shown < r.NumbersNotRead) {
+            text += ", others " + std::to_string(r.NumbersNotRead - shown);
+        }
+        text += ")\n";
     }
     text += "streets written: " + std::to_string(result.Report.Streets) + " in " +
             std::to_string(result.Report.TableRows) + " rows (one per street and CAP) to " +

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The attribution the licence asks for, as every table from OpenStreetMap carries it.
@@ -26,17 +27,19 @@ struct OsmImportReport {
     std::size_t NodeAddresses = 0;
     std::size_t WayAddresses = 0;
     std::size_t RelationAddresses = 0;
-    std::size_t Taken = 0;                       // the city's, folded into the table
-    std::size_t WithoutPostcode = 0;             // no addr:postcode
-    std::size_t NamedWithoutPostcode = 0;        // of those, the ones whose addr:city is the city's
-    std::size_t OtherPostcode = 0;               // an addr:postcode that is none of the city's CAPs
-    std::size_t NamedOtherPostcode = 0;          // of those, the ones whose addr:city is the city's
-    std::size_t OtherCity = 0;                   // one of the city's CAPs, but another addr:city
-    std::size_t WithoutStreet = 0;               // the city's, but no addr:street
-    std::size_t NumbersNotRead = 0;              // the city's, house number not read: street kept
-    std::vector<std::string> NumbersNotReadSeen; // the first few such numbers (UTF-8)
-    std::map<std::string, std::size_t> OtherCities; // the addr:city values of OtherCity (UTF-8)
-    std::size_t CapsWritten = 0;                    // distinct CAPs in the table
+    std::size_t Taken = 0;                // the city's, folded into the table
+    std::size_t WithoutPostcode = 0;      // no addr:postcode
+    std::size_t NamedWithoutPostcode = 0; // of those, the ones whose addr:city is the city's
+    std::size_t OtherPostcode = 0;        // an addr:postcode that is none of the city's CAPs
+    std::size_t NamedOtherPostcode = 0;   // of those, the ones whose addr:city is the city's
+    std::size_t OtherCity = 0;            // one of the city's CAPs, but another addr:city
+    std::size_t WithoutStreet = 0;        // the city's, but no addr:street
+    std::size_t NumbersNotRead = 0;       // the city's, house number not read: street kept
+    // The first few such numbers (UTF-8), each with how often it was seen.
+    std::vector<std::pair<std::string, std::size_t>> NumbersNotReadSeen;
+    // The addr:city values of OtherCity (UTF-8) with their counts, the first 10,000 of them.
+    std::map<std::string, std::size_t> OtherCities;
+    std::size_t CapsWritten = 0; // distinct CAPs in the table
 
     // The addresses known to be the city's (by their CAP, or by their addr:city), and of them
     // those that carry a postcode.

@@ -87,7 +87,7 @@ TEST_P(OsmFormTest, FoldsTheCitysAddressesAsARegisterIs) {
     EXPECT_EQ(r.OtherCities, (std::map<std::string, std::size_t>{{"Borgaro Torinese", 1}}));
     EXPECT_EQ(r.WithoutStreet, 1u);
     EXPECT_EQ(r.NumbersNotRead, 1u);
-    EXPECT_EQ(r.NumbersNotReadSeen, std::vector<std::string>{"snc"});
+    EXPECT_EQ(r.NumbersNotReadSeen, (std::vector<std::pair<std::string, std::size_t>>{{"snc", 1}}));
     EXPECT_EQ(result.Report.Streets, 10u);
     EXPECT_EQ(result.Report.TableRows, 12u);
     EXPECT_EQ(r.CapsWritten, 7u);
@@ -166,6 +166,23 @@ TEST(OsmImportTest, WarnsWhenFewOfTheCitysAddressesCarryAPostcode) {
     const std::string tenth = Extract(objects + AddressNode(12, "Via Po", "2", "10124", ""));
     const OsmImportResult enough = ImportOsm({{}, tenth, OsmFormat::Xml}, "x.osm", Torino());
     EXPECT_EQ(OsmWarningText(enough, Torino()), "");
+}
+
+TEST(OsmImportTest, ReportsTheHouseNumbersNotReadWithTheirCounts) {
+    // Five kinds are shown, the rest counted; a control character is not passed to a terminal.
+    std::string objects;
+    int id = 1;
+    for (const std::string number :
+         {"snc", "snc", "SNC", "12/1", "km 3", "3&#9;int. 4", "10,12", "s.n.", "1-2-3", "12"}) {
+        objects += AddressNode(id++, "Via Roma", number, "10121", "");
+    }
+    const std::string bytes = Extract(objects);
+    const OsmImportResult r = ImportOsm({{}, bytes, OsmFormat::Xml}, "x.osm", Torino());
+    EXPECT_EQ(r.Osm.Taken, 10u);
+    EXPECT_EQ(r.Osm.NumbersNotRead, 9u);
+    EXPECT_THAT(OsmReportText(r, Torino(), "x.osm", "t.txt", "n.md"),
+                HasSubstr("house numbers not read, their streets kept: 9 (\"snc\" 2, \"SNC\" 1, "
+                          "\"12/1\" 1, \"km 3\" 1, \"3 int. 4\" 1, others 3)\n"));
 }
 
 TEST(OsmImportTest, ACityWithoutAddressesGivesNoTable) {
@@ -290,7 +307,7 @@ TEST_F(RunImportExtractTest, WritesTheTableAndItsNoticeAndReports) {
                   "addresses left out: 5 (without a postcode: 1, 1 of them in Torino by "
                   "addr:city; with a postcode none of Torino's CAPs: 2; with a CAP of Torino and "
                   "another addr:city: 1 (Borgaro Torinese 1); without addr:street: 1)\n"
-                  "house numbers not read, their streets kept: 1 (\"snc\")\n"
+                  "house numbers not read, their streets kept: 1 (\"snc\" 1)\n"
                   "streets written: 10 in 12 rows (one per street and CAP) to " +
                   m_dir.File("torino.txt") +
                   "\n"
