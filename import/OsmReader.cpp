@@ -35,7 +35,7 @@ osmium::io::File FileOf(const OsmInput& input) {
     // curl, and read "-" as standard input.
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(input.Path, ec);
-    return osmium::io::File(ec ? input.Path : full.string(), FormatName(input.Format));
+    return osmium::io::File(ec ? "./" + input.Path : full.string(), FormatName(input.Format));
 }
 
 // The threads that unpack PBF blocks: one per core, so that the unpacking, not the reading of

@@ -405,6 +405,15 @@ TEST_F(RunImportExtractTest, NeedsTheListOfComuni) {
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("torino.txt")));
 }
 
+TEST_F(RunImportExtractTest, ANameLikeAnAddressOnTheWebIsAFile) {
+    // Read from the directory it lies in, by a name libosmium would take for a URL.
+    m_dir.Write("https:torino.osm", ReadWholeFile(OsmFixture("osm")));
+    std::filesystem::current_path(m_dir.Path());
+    const ToolRun run = RunTool({"Torino", "https:torino.osm"}, m_dir.Path());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(ReadWholeFile(m_dir.File("torino.txt")), OsmFixtureTorinoTable);
+}
+
 TEST_F(RunImportExtractTest, MissingExtractIsNamed) {
     const ToolRun run = RunTool({"Torino", m_dir.File("nowhere.osm.pbf")}, m_dir.Path());
     EXPECT_EQ(run.code, 1);
