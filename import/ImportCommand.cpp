@@ -1,21 +1,31 @@
 #include "StreetImport.h"
 
+#include "ImportCity.h"
+#include "OsmImport.h"
+#include "OsmReader.h"
+
 #include "files/AtomicFile.h"
 #include "tables/Catalogue.h"
+#include "tables/Locations.h"
+#include "tables/ProgramDir.h"
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <system_error>
 
 namespace {
-constexpr std::string_view Usage = "usage: ziplo-import-streets [--out DIR] CITY FILE.csv\n"
-                                   "  CITY      a city of the chooser, by its name (\"Roma\", "
-                                   "\"La Spezia\") or its table's name (\"laspezia\")\n"
-                                   "  FILE.csv  the city's street list or house-number register\n"
-                                   "  --out DIR where the table goes (default: beside this "
-                                   "program;\n"
-                                   "            for an installed ZIPLO, your own tables in "
-                                   "$XDG_DATA_HOME/ziplo)\n";
+constexpr std::string_view Usage =
+    "usage: ziplo-import-streets [--out DIR] CITY FILE.csv\n"
+    "       ziplo-import-streets [--out DIR] CITY FILE.osm.pbf|FILE.osm|FILE.osm.bz2\n"
+    "  CITY      a city of the chooser, by its name (\"Roma\", \"La Spezia\") or its table's\n"
+    "            name (\"laspezia\"); from an OpenStreetMap extract, any comune too\n"
+    "            (\"Alessandria\", \"Samone (TO)\")\n"
+    "  FILE.csv  the city's street list or house-number register\n"
+    "  FILE.osm.pbf, FILE.osm, FILE.osm.bz2\n"
+    "            an OpenStreetMap extract that holds the city (a region's, from a mirror)\n"
+    "  --out DIR where the table goes (default: beside this program;\n"
+    "            for an installed ZIPLO, your own tables in $XDG_DATA_HOME/ziplo)\n";
 
 std::string ReadInput(const std::string& path) {
     std::error_code ec;
@@ -29,6 +39,62 @@ std::string ReadInput(const std::string& path) {
             (std::filesystem::exists(path, ec) ? ": not a readable file" : ": no such file"));
     }
     return std::move(*bytes);
+}
+
+// One of the tables beside the program (a user's own first), which an extract's import needs.
+std::string ReadProgramTable(std::string_view name, std::string_view why) {
+    const std::string path = TablePathFor(name, ProgramDirectory());
+    std::optional<std::string> bytes = ReadRegularFile(path);
+    if (!bytes) {
+        throw ImportError("cannot read " + path + ", " + std::string(why));
+    }
+    return std::move(*bytes);
+}
+
+// An OpenStreetMap extract made into the city's table, with its notice beside it.
+int ImportExtract(const std::string& cityName, const std::string& path, OsmFormat format,
+                  const std::filesystem::path& outDir, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(outDir, ec)) {
+        throw ImportError("no directory " + outDir.string() + " to write the table in");
+    }
+    const ImportCity city = FindImportCity(
+        cityName, ReadProgramTable("comuni-cap.txt", "which gives each comune's CAPs"),
+        ReadProgramTable("comuni-nomi.txt", "which gives the comuni's other names"));
+    if (std::filesystem::is_directory(path, ec)) {
+        throw ImportError("cannot read " + path + ": it is a directory");
+    }
+    if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
+        throw ImportError(
+            "cannot read " + path +
+            (std::filesystem::exists(path, ec) ? ": not a readable file" : ": no such file"));
+    }
+    const std::string fileName = std::filesystem::path(path).filename().string();
+    OsmImportResult result;
+    try {
+        result = ImportOsm({path, {}, format}, fileName, city);
+    } catch (const ImportError& e) {
+        throw ImportError(path + ": " + e.what());
+    }
+    // Both files refused before either changes; the notice follows its table.
+    const std::filesystem::path target = outDir / city.FileName;
+    const std::filesystem::path notice = outDir / (target.stem().string() + "-NOTICE.md");
+    try {
+        AtomicFile table(target.string());
+        AtomicFile noticeFile(notice.string());
+        table.Write(result.Table);
+        noticeFile.Write(result.Notice);
+        table.Commit();
+        noticeFile.Commit();
+    } catch (const FileError& e) {
+        throw ImportError(e.what());
+    }
+    out << OsmReportText(result, city, path, target.string(), notice.string());
+    const std::string warning = OsmWarningText(result, city);
+    if (!warning.empty()) {
+        err << "ziplo-import-streets: warning: " << warning << "\n";
+    }
+    return 0;
 }
 } // namespace
 
@@ -65,6 +131,9 @@ int RunImportStreets(const std::vector<std::string>& args, const std::string& ta
     const std::string& cityName = positional[0];
     const std::string& csvPath = positional[1];
     try {
+        if (const std::optional<OsmFormat> format = OsmFormatOf(csvPath)) {
+            return ImportExtract(cityName, csvPath, *format, outDir, out, err);
+        }
         const std::optional<int> city = FindCatalogueCity(cityName);
         if (!city) {
             throw ImportError("unknown city \"" + cityName + "\"; the cities are " +

@@ -82,6 +82,30 @@ void StreetFold::Add(std::string_view designation, bool designationColumn, std::
         ++m_report.SkippedGenericCap;
         return;
     }
+    Street* street = StreetOf(designation, designationColumn, name, cap, read, district);
+    if (street == nullptr) {
+        return;
+    }
+    if (const auto n = LeadingHouseNumber(number)) {
+        street->Numbers.emplace_back(*n, cap);
+    }
+}
+
+void StreetFold::AddAddress(std::string_view name, std::string_view capField,
+                            std::span<const int> numbers) {
+    const std::string cap(capField);
+    Street* street = StreetOf({}, false, name, cap, CapRead::Whole, {});
+    if (street == nullptr) {
+        return;
+    }
+    for (const int n : numbers) {
+        street->Numbers.emplace_back(n, cap);
+    }
+}
+
+StreetFold::Street* StreetFold::StreetOf(std::string_view designation, bool designationColumn,
+                                         std::string_view name, const std::string& cap,
+                                         CapRead read, std::string_view district) {
     // A register repeats each street name for every house number: split it once.
     std::string raw(name);
     if (designationColumn) {
@@ -95,7 +119,7 @@ void StreetFold::Add(std::string_view designation, bool designationColumn, std::
     const Place& place = known->second;
     if (place.Text.empty()) {
         ++m_report.SkippedNoName;
-        return;
+        return nullptr;
     }
     m_report.PaddedCaps += read == CapRead::Padded ? 1 : 0;
     m_report.CompletedCaps += read == CapRead::Completed ? 1 : 0;
@@ -112,9 +136,7 @@ void StreetFold::Add(std::string_view designation, bool designationColumn, std::
         std::find(group.Districts.begin(), group.Districts.end(), where) == group.Districts.end()) {
         group.Districts.push_back(std::move(where));
     }
-    if (const auto n = LeadingHouseNumber(number)) {
-        street.Numbers.emplace_back(*n, cap);
-    }
+    return &street;
 }
 
 std::string StreetFold::Table(std::string_view province) const {

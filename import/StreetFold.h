@@ -5,6 +5,7 @@
 // covers become the notes of a street spread over several CAPs.
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,11 @@ public:
     void Add(std::string_view designation, bool designationColumn, std::string_view name,
              std::string_view cap, std::string_view number, std::string_view district);
 
+    // An address whose CAP (five digits) is known to be the city's and whose house numbers are
+    // read already (none when its number was not read): its street name, designation first
+    // (cp1252).
+    void AddAddress(std::string_view name, std::string_view cap, std::span<const int> numbers);
+
     // The table's bytes for a city of this province; counts the streets and rows written.
     std::string Table(std::string_view province) const;
 
@@ -44,6 +50,9 @@ private:
     };
 
     CapRead ReadCap(std::string& cap) const;
+    // The street a record names, for a CAP read; nullptr (counted) for a record without a name.
+    Street* StreetOf(std::string_view designation, bool designationColumn, std::string_view name,
+                     const std::string& cap, CapRead read, std::string_view district);
     Place PlaceOf(std::string_view designation, bool designationColumn, std::string_view name);
 
     ImportReport& m_report;

@@ -6,6 +6,7 @@
 #include "text/Cp1252.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -43,6 +44,23 @@ bool IsMarkOnly(std::string_view text) {
         keyed = keyed || NameKeyByte(c) != 0;
     }
     return finish();
+}
+
+// The number whose digits start at text[i], i left past them; none without digits, for 0 and
+// for a number of more than six digits.
+std::optional<int> DigitsAt(std::string_view text, std::size_t& i) {
+    int n = 0;
+    const std::size_t first = i;
+    while (i < text.size() && IsDigit(text[i])) {
+        if (i - first == 6) {
+            return std::nullopt;
+        }
+        n = n * 10 + (text[i++] - '0');
+    }
+    if (i == first || n == 0) {
+        return std::nullopt;
+    }
+    return n;
 }
 
 // A note lists at most this many runs of one parity.
@@ -127,6 +145,97 @@ bool ParseRunList(std::string_view text, std::vector<std::pair<int, int>>& runs)
     }
     return cut;
 }
+
+// Latin words after a number that a street gives twice or more ("12 bis", "12 ter").
+constexpr std::string_view RepeatWords[] = {"BIS",     "TER",    "QUATER", "QUINQUIES", "SEXIES",
+                                            "SEPTIES", "OCTIES", "NOVIES", "DECIES"};
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Reads a field of house numbers from its start; every step fails rather than skip a byte.
+class NumberListReader {
+public:
+    explicit NumberListReader(std::string_view text) : m_text(text) {}
+
+    bool Read(std::vector<int>& numbers) {
+        do {
+            SkipBlanks();
+            const std::optional<int> first = Number();
+            if (!first) {
+                return false;
+            }
+            numbers.push_back(*first);
+            SkipBlanks();
+            if (Take('-')) {
+                SkipBlanks();
+                const std::optional<int> last = Number();
+                if (!last) {
+                    return false;
+                }
+                numbers.push_back(*last);
+                SkipBlanks();
+            }
+        } while (Take(';'));
+        return m_at == m_text.size();
+    }
+
+private:
+    bool Take(char c) {
+        if (m_at < m_text.size() && m_text[m_at] == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+
+    void SkipBlanks() {
+        while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t')) {
+            ++m_at;
+        }
+    }
+
+    // One letter, or a Latin word of repetition, as a whole word.
+    bool Suffix() {
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && IsAsciiLetter(m_text[m_at])) {
+            ++m_at;
+        }
+        const std::size_t length = m_at - start;
+        if (length == 1) {
+            return true;
+        }
+        std::string word;
+        for (const char c : m_text.substr(start, length)) {
+            word += static_cast<char>(PlainUpperCp1252(static_cast<unsigned char>(c)));
+        }
+        return std::find(std::begin(RepeatWords), std::end(RepeatWords), word) !=
+               std::end(RepeatWords);
+    }
+
+    // A number and its letter or word: "12", "12A", "12 A", "12/B", "12 bis".
+    std::optional<int> Number() {
+        const std::optional<int> n = DigitsAt(m_text, m_at);
+        if (!n) {
+            return std::nullopt;
+        }
+        const std::size_t end = m_at;
+        SkipBlanks();
+        if (Take('/')) {
+            SkipBlanks();
+            return Suffix() ? n : std::nullopt;
+        }
+        if (m_at < m_text.size() && IsAsciiLetter(m_text[m_at])) {
+            return Suffix() ? n : std::nullopt;
+        }
+        m_at = end;
+        return n;
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
 } // namespace
 
 bool IsNumberMark(std::string_view word) {
@@ -148,18 +257,7 @@ std::optional<int> LeadingHouseNumber(std::string_view text) {
     if (i > 0 && !IsMarkOnly(text.substr(0, i))) {
         return std::nullopt;
     }
-    int n = 0;
-    const std::size_t first = i;
-    while (i < text.size() && IsDigit(text[i])) {
-        if (i - first == 6) {
-            return std::nullopt;
-        }
-        n = n * 10 + (text[i++] - '0');
-    }
-    if (i == first || n == 0) {
-        return std::nullopt;
-    }
-    return n;
+    return DigitsAt(text, i);
 }
 
 bool HouseNumberRuns::Contains(int number) const {
@@ -180,6 +278,14 @@ std::string FormatHouseNumberRuns(const std::vector<std::pair<int, std::string>>
         note.append(note.empty() ? "" : "; ").append(EvenLabel).append(" ").append(even);
     }
     return note;
+}
+
+std::optional<std::vector<int>> ListedHouseNumbers(std::string_view text) {
+    std::vector<int> numbers;
+    if (!NumberListReader(text).Read(numbers)) {
+        return std::nullopt;
+    }
+    return numbers;
 }
 
 HouseNumberRuns ParseHouseNumberRuns(std::string_view note) {

@@ -18,6 +18,13 @@ bool IsNumberMark(std::string_view word);
 // "n. 12 bis" give 12); none for a text without such digits, for 0 and for absurdly long numbers.
 std::optional<int> LeadingHouseNumber(std::string_view text);
 
+// The house numbers a field that holds only house numbers gives (OpenStreetMap's
+// addr:housenumber), read strictly: a number alone or with its letter or Latin word ("12",
+// "12A", "12/B", "12 bis"), a range of two ("10-14" gives both ends), several apart by ";"
+// ("10;12"). Nothing for any other text ("snc", "12/1", "10,12", "km 3"): a number that cannot
+// be read as such is not guessed at.
+std::optional<std::vector<int>> ListedHouseNumbers(std::string_view text);
+
 struct HouseNumberRuns {
     std::vector<std::pair<int, int>> Odd;
     std::vector<std::pair<int, int>> Even;

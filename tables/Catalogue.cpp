@@ -64,6 +64,28 @@ std::optional<int> FindCatalogueCity(std::string_view name) {
     return std::nullopt;
 }
 
+std::string ComuneTableFileName(std::string_view comune, std::string_view province, bool shared) {
+    const auto plainLower = [](std::string_view text) {
+        std::string stem;
+        for (const char c : text) {
+            const unsigned char u = cp1252::PlainUpperTable[static_cast<unsigned char>(c)];
+            if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) {
+                stem += static_cast<char>(u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u);
+            }
+        }
+        return stem;
+    };
+    std::string stem = plainLower(comune);
+    if (shared || stem.empty()) {
+        if (!stem.empty()) {
+            stem += '-';
+        }
+        stem += plainLower(province);
+    }
+    stem += ".txt";
+    return stem;
+}
+
 std::string CityCaptions() {
     std::string text;
     for (int i = 1; i < TableCount; ++i) {

@@ -29,6 +29,12 @@ std::optional<TableEntry> TableCatalogue(int index);
 // ignored ("Roma", "roma", "La Spezia", "laspezia", "R.Calabria", "regcal", "mestre").
 std::optional<int> FindCatalogueCity(std::string_view name);
 
+// The table file of a comune outside the catalogue, named after it (its name as the list of
+// comuni writes it, cp1252): its letters and digits, plain and in lower case, and ".txt"
+// ("reggionellemilia.txt"). A name that another comune shares gets the province too
+// ("samone-to.txt"); so does a name of no letter or digit.
+std::string ComuneTableFileName(std::string_view comune, std::string_view province, bool shared);
+
 // The captions of the 27 cities, for a message: "Ancona, Bari, ...".
 std::string CityCaptions();
 

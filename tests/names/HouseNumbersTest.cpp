@@ -1,8 +1,13 @@
 // House numbers as addresses write them, and the runs a street table's note gives: written by
 // the importer's code, read by the checker's, the same code.
+#include "CaseName.h"
+
 #include "names/HouseNumbers.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
 
 #include <random>
 #include <string>
@@ -103,5 +108,50 @@ TEST(HouseNumberTest, TakesTheLeadingNumberAfterAMark) {
     EXPECT_EQ(LeadingHouseNumber("scala B 4"), std::nullopt);
     EXPECT_EQ(LeadingHouseNumber("1234567"), std::nullopt);
 }
+
+struct ListedCase {
+    const char* name;
+    std::string text;
+    std::optional<std::vector<int>> numbers; // none: not read
+};
+
+void PrintTo(const ListedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ListedHouseNumbersTest : public testing::TestWithParam<ListedCase> {};
+
+TEST_P(ListedHouseNumbersTest, ReadsOnlyWhatIsPlainlyANumber) {
+    EXPECT_EQ(ListedHouseNumbers(GetParam().text), GetParam().numbers);
+}
+
+using V = std::vector<int>;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListedHouseNumbersTest,
+    testing::Values(
+        ListedCase{"Plain", "12", V{12}}, ListedCase{"Letter", "12A", V{12}},
+        ListedCase{"SmallLetter", "12a", V{12}}, ListedCase{"LetterAfterABlank", "12 A", V{12}},
+        ListedCase{"SlashLetter", "12/B", V{12}}, ListedCase{"SlashWithBlanks", "12 / b", V{12}},
+        ListedCase{"LatinWord", "12 bis", V{12}}, ListedCase{"LatinWordJoined", "7TER", V{7}},
+        ListedCase{"SlashLatinWord", "7/quater", V{7}},
+        ListedCase{"RangeGivesBothEnds", "10-14", V{10, 14}},
+        ListedCase{"RangeWithBlanksAndLetters", "10A - 14B", V{10, 14}},
+        ListedCase{"ListApartBySemicolons", "10;12", V{10, 12}},
+        ListedCase{"ListOfRangesAndBlanks", " 1-5 ; 9;11a ", V{1, 5, 9, 11}},
+        ListedCase{"SixDigits", "123456", V{123456}}, ListedCase{"NoNumber", "snc", std::nullopt},
+        ListedCase{"Empty", "", std::nullopt}, ListedCase{"Zero", "0", std::nullopt},
+        ListedCase{"SevenDigits", "1234567", std::nullopt},
+        ListedCase{"SlashNumber", "12/1", std::nullopt}, ListedCase{"Comma", "10,12", std::nullopt},
+        ListedCase{"TwoLetters", "12AB", std::nullopt},
+        ListedCase{"WordNotLatin", "12 scala", std::nullopt},
+        ListedCase{"WordBefore", "km 3", std::nullopt},
+        ListedCase{"MarkBefore", "n. 12", std::nullopt},
+        ListedCase{"OpenRange", "10-", std::nullopt},
+        ListedCase{"EmptyItem", "10;;12", std::nullopt},
+        ListedCase{"TrailingSemicolon", "10;", std::nullopt},
+        ListedCase{"ThreeEnds", "1-3-5", std::nullopt},
+        ListedCase{"LetterAndSlash", "12A/B", std::nullopt},
+        ListedCase{"AccentedLetter", "12\xC8", std::nullopt}),
+    CaseName{});
 
 } // namespace
