@@ -1,6 +1,7 @@
 #include "StreetImport.h"
 
 #include "files/AtomicFile.h"
+#include "files/Paths.h"
 #include "tables/Catalogue.h"
 
 #include <filesystem>
@@ -19,14 +20,14 @@ constexpr std::string_view Usage = "usage: ziplo-import-streets [--out DIR] CITY
 
 std::string ReadInput(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    if (std::filesystem::is_directory(PathFromText(path), ec)) {
         throw ImportError("cannot read " + path + ": it is a directory");
     }
     std::optional<std::string> bytes = ReadRegularFile(path);
     if (!bytes) {
-        throw ImportError(
-            "cannot read " + path +
-            (std::filesystem::exists(path, ec) ? ": not a readable file" : ": no such file"));
+        throw ImportError("cannot read " + path +
+                          (std::filesystem::exists(PathFromText(path), ec) ? ": not a readable file"
+                                                                           : ": no such file"));
     }
     return std::move(*bytes);
 }
@@ -34,7 +35,7 @@ std::string ReadInput(const std::string& path) {
 
 int RunImportStreets(const std::vector<std::string>& args, const std::string& tablesDir,
                      std::ostream& out, std::ostream& err) {
-    std::filesystem::path outDir = tablesDir;
+    std::filesystem::path outDir = PathFromText(tablesDir);
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
@@ -50,7 +51,7 @@ int RunImportStreets(const std::vector<std::string>& args, const std::string& ta
                 err << "ziplo-import-streets: --out needs a directory\n" << Usage;
                 return 2;
             }
-            outDir = args[++i];
+            outDir = PathFromText(args[++i]);
         } else if (args[i].size() > 1 && args[i].front() == '-') {
             err << "ziplo-import-streets: unknown option " << args[i] << "\n" << Usage;
             return 2;
@@ -73,7 +74,7 @@ int RunImportStreets(const std::vector<std::string>& args, const std::string& ta
         const TableEntry entry = *TableCatalogue(*city);
         std::error_code ec;
         if (!std::filesystem::is_directory(outDir, ec)) {
-            throw ImportError("no directory " + outDir.string() + " to write the table in");
+            throw ImportError("no directory " + PathText(outDir) + " to write the table in");
         }
         const std::string bytes = ReadInput(csvPath);
         ImportResult result;
@@ -82,9 +83,9 @@ int RunImportStreets(const std::vector<std::string>& args, const std::string& ta
         } catch (const ImportError& e) {
             throw ImportError(csvPath + ": " + e.what());
         }
-        const std::filesystem::path target = outDir / std::string(entry.FileName);
+        const std::string target = PathText(outDir / std::string(entry.FileName));
         try {
-            ReplaceFile(target.string(), result.Table);
+            ReplaceFile(target, result.Table);
         } catch (const FileError& e) {
             throw ImportError(e.what());
         }
@@ -103,7 +104,7 @@ int RunImportStreets(const std::vector<std::string>& args, const std::string& ta
         }
         out << "rows read: " << r.RowsRead << "\n"
             << "streets written: " << r.Streets << " in " << r.TableRows
-            << " rows (one per street and CAP) to " << target.string() << "\n"
+            << " rows (one per street and CAP) to " << target << "\n"
             << "rows skipped: " << skipped << " (without a five-digit CAP: " << r.SkippedNoCap
             << ", without a street name: " << r.SkippedNoName
             << ", with too few fields: " << r.SkippedShort;
