@@ -356,27 +356,6 @@ HANDLE OpenToReplace(const std::wstring& path) {
 constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// The final path of an open file, for a symbolic link followed to its target; empty when the
-// system does not say.
-std::string FinalPath(HANDLE h) {
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD length = ::GetFinalPathNameByHandleW(h, path.data(), static_cast<DWORD>(path.size()),
-                                               FILE_NAME_NORMALIZED);
-    if (length >= path.size()) {
-        path.resize(length);
-        length = ::GetFinalPathNameByHandleW(h, path.data(), static_cast<DWORD>(path.size()),
-                                             FILE_NAME_NORMALIZED);
-    }
-    if (length == 0 || length >= path.size()) {
-        return {};
-    }
-    path.resize(length);
-    // "\\?\C:\..." is a name no message needs; "\\?\UNC\server\..." stays as it is.
-    if (path.rfind(L"\\\\?\\", 0) == 0 && path.size() > 6 && path[5] == L':') {
-        path.erase(0, 4);
-    }
-    return Utf8FromWide(path);
-}
 } // namespace
 
 std::optional<std::string> ReadRegularFile(const std::string& path) {
@@ -404,7 +383,7 @@ AtomicFile::AtomicFile(const std::string& path) : m_target(path) {
     if (path.empty() || path.back() == '\\' || path.back() == '/') {
         throw FileError(CannotWrite(path, "not a file name"));
     }
-    DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
+    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
     DWORD kept = FILE_ATTRIBUTE_NORMAL;
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -421,13 +400,7 @@ AtomicFile::AtomicFile(const std::string& path) : m_target(path) {
         if (::GetFileType(old.Get()) != FILE_TYPE_DISK) {
             throw FileError(CannotWrite(path, "not a regular file"));
         }
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-            // A link is followed: its target is replaced and the link stays.
-            const std::string target = FinalPath(old.Get());
-            m_target = target.empty() ? path : target;
-            attributes = ::GetFileAttributesW(WideFromUtf8(m_target).c_str());
-        }
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & KeptAttributes) != 0) {
+        if ((attributes & KeptAttributes) != 0) {
             kept = attributes & KeptAttributes;
         }
     } else if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND) {

@@ -4,7 +4,8 @@
 // beside it, flushed to the disk and then renamed over the old one, so a crash at any moment
 // leaves either the old or the new file whole. The new file keeps the old one's permissions (and
 // its owner where allowed), on Windows its attributes (hidden, system, archive); a new file gets
-// the usual ones. A symbolic link is followed and stays a link. Every refusal is checked before
+// the usual ones. A symbolic link is followed and stays a link (on Linux; on Windows, where links
+// need privileges, the link's place gets the file). Every refusal is checked before
 // anything changes: on Windows also a file that another program holds open (Excel holds the
 // lists it shows), which is named as such and left as it was with nothing beside it.
 //

@@ -9,6 +9,11 @@
 #include <system_error>
 
 namespace {
+#ifdef _WIN32
+#define ZIPLO_USER_TABLES "%APPDATA%\\ziplo"
+#else
+#define ZIPLO_USER_TABLES "$XDG_DATA_HOME/ziplo"
+#endif
 constexpr std::string_view Usage = "usage: ziplo-import-streets [--out DIR] CITY FILE.csv\n"
                                    "  CITY      a city of the chooser, by its name (\"Roma\", "
                                    "\"La Spezia\") or its table's name (\"laspezia\")\n"
@@ -16,7 +21,8 @@ constexpr std::string_view Usage = "usage: ziplo-import-streets [--out DIR] CITY
                                    "  --out DIR where the table goes (default: beside this "
                                    "program;\n"
                                    "            for an installed ZIPLO, your own tables in "
-                                   "$XDG_DATA_HOME/ziplo)\n";
+                                   ZIPLO_USER_TABLES ")\n";
+#undef ZIPLO_USER_TABLES
 
 std::string ReadInput(const std::string& path) {
     std::error_code ec;

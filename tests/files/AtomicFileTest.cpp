@@ -78,6 +78,7 @@ TEST(AtomicFileTest, TwoWritersOfOneFileEachHaveANameOfTheirOwn) {
 }
 
 #ifndef _WIN32
+// Links on Windows need privileges, and Wine makes none to test with.
 TEST(AtomicFileTest, ALinkIsFollowedAndStaysALink) {
     TempDir dir;
     const std::string target = dir.Write("real.txt", "OLD");
