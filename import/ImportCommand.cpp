@@ -14,14 +14,14 @@ namespace {
 #else
 #define ZIPLO_USER_TABLES "$XDG_DATA_HOME/ziplo"
 #endif
-constexpr std::string_view Usage = "usage: ziplo-import-streets [--out DIR] CITY FILE.csv\n"
-                                   "  CITY      a city of the chooser, by its name (\"Roma\", "
-                                   "\"La Spezia\") or its table's name (\"laspezia\")\n"
-                                   "  FILE.csv  the city's street list or house-number register\n"
-                                   "  --out DIR where the table goes (default: beside this "
-                                   "program;\n"
-                                   "            for an installed ZIPLO, your own tables in "
-                                   ZIPLO_USER_TABLES ")\n";
+constexpr std::string_view Usage =
+    "usage: ziplo-import-streets [--out DIR] CITY FILE.csv\n"
+    "  CITY      a city of the chooser, by its name (\"Roma\", "
+    "\"La Spezia\") or its table's name (\"laspezia\")\n"
+    "  FILE.csv  the city's street list or house-number register\n"
+    "  --out DIR where the table goes (default: beside this "
+    "program;\n"
+    "            for an installed ZIPLO, your own tables in " ZIPLO_USER_TABLES ")\n";
 #undef ZIPLO_USER_TABLES
 
 std::string ReadInput(const std::string& path) {
