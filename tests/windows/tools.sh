@@ -199,6 +199,23 @@ else
   fi
 fi
 
+# A list the user has open while it is checked (Excel lets others read what it shows).
+w="$(folder win-held-input)"
+cp "$list" "$w/list.csv"
+coproc HOLD { cd "$w" && "$wine" "$holdopen" list.csv; }
+read -r -t 30 held <&"${HOLD[0]}"
+(cd "$w" && "$wine" "$win/ziplo-check.exe" list.csv > out.txt 2> err.txt)
+code=$?
+eval "exec ${HOLD[1]}>&-"
+wait "$HOLD_PID"
+if [ "${held%$'\r'}" != held ]; then
+  fail "held input" "the helper did not hold the list"
+elif [ "$code" != 0 ] || ! cmp "$w/list-checked.csv" "$work/lin-unicode/list-checked.csv"; then
+  fail "held input" "exit $code: $(cat "$w/err.txt")"
+else
+  ok "a list another program holds open is read and checked as on Linux"
+fi
+
 # ---- Windows: standard input and output carry bytes as they are ------------------------------
 for list in "$fixtures/clienti-cp1252.csv" "$fixtures/soci-utf8.csv" "$fixtures/misto.csv"; do
   name="$(basename "$list" .csv)"

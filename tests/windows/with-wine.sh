@@ -18,7 +18,8 @@ mkdir -p "$WINEPREFIX" "$ZIPLO_WINE_HOME"
 export ZIPLO_WINE_PRIVILEGED=0
 if [ "$(id -u)" -eq 0 ]; then
   chmod 755 "$root"
-  if setpriv --reuid=nobody --regid=nogroup --clear-groups test -r . -a -x .; then
+  # By its whole path, so that every folder above it is passed through too.
+  if setpriv --reuid=nobody --regid=nogroup --clear-groups test -r "$PWD" -a -x "$PWD"; then
     chown nobody:nogroup "$WINEPREFIX" "$ZIPLO_WINE_HOME"
   else
     echo "with-wine: nobody cannot read $(pwd); Windows programs run as root" >&2
