@@ -3,6 +3,7 @@
 #include "CheckList.h"
 
 #include "files/AtomicFile.h"
+#include "files/Paths.h"
 #include "tables/Locations.h"
 #include "tables/ProgramDir.h"
 #include "text/Csv.h"
@@ -43,11 +44,11 @@ public:
     explicit InputFile(const fs::path& path) {
         std::error_code ec;
         if (fs::is_directory(path, ec)) {
-            throw CheckError("cannot read " + path.string() + ": it is a directory");
+            throw CheckError("cannot read " + PathText(path) + ": it is a directory");
         }
-        m_file = std::fopen(path.string().c_str(), "rb");
+        m_file = OpenFile(PathText(path), "rb");
         if (m_file == nullptr) {
-            throw CheckError("cannot read " + path.string() + ": " + std::strerror(errno));
+            throw CheckError("cannot read " + PathText(path) + ": " + std::strerror(errno));
         }
     }
     ~InputFile() { std::fclose(m_file); }
@@ -64,7 +65,7 @@ TableSource FoundTables() {
     return [](std::string_view name) -> std::optional<std::string> {
         const std::string path = TablePathFor(name, ProgramDirectory());
         std::error_code ec;
-        if (!fs::exists(path, ec) || fs::is_directory(path, ec)) {
+        if (!fs::exists(PathFromText(path), ec) || fs::is_directory(PathFromText(path), ec)) {
             return std::nullopt;
         }
         std::optional<std::string> bytes = ReadRegularFile(path);
@@ -104,29 +105,32 @@ int RunZiploCheck(const std::vector<std::string>& args, const TableSource& table
     // made beside it.
     const bool fromStdin = positional[0] == "-";
     std::error_code ec;
-    const fs::path in = fromStdin ? fs::path() : fs::absolute(positional[0], ec);
+    const fs::path in = fromStdin ? fs::path() : fs::absolute(PathFromText(positional[0]), ec);
     const bool regularInput = !fromStdin && (fs::is_regular_file(in, ec) || !fs::exists(in, ec));
     fs::path out;
     bool toStdout = false;
     if (positional.size() == 2) {
         toStdout = positional[1] == "-";
-        out = toStdout ? fs::path() : fs::absolute(positional[1], ec);
+        out = toStdout ? fs::path() : fs::absolute(PathFromText(positional[1]), ec);
     } else if (regularInput) {
-        out = in.parent_path() / (in.stem().string() + "-checked" + in.extension().string());
+        fs::path name = in.stem();
+        name += "-checked";
+        name += in.extension();
+        out = in.parent_path() / name;
     } else {
         toStdout = true;
     }
-    const std::string inName = fromStdin ? std::string("standard input") : in.string();
-    const std::string outName = toStdout ? std::string("standard output") : out.string();
+    const std::string inName = fromStdin ? std::string("standard input") : PathText(in);
+    const std::string outName = toStdout ? std::string("standard output") : PathText(out);
     if (!fromStdin && !toStdout &&
         (in.lexically_normal() == out.lexically_normal() || fs::equivalent(in, out, ec))) {
-        err << "ziplo-check: " << out.string()
+        err << "ziplo-check: " << outName
             << " is the input itself; the input is never overwritten, give another output\n";
         return 2;
     }
     try {
         if (!toStdout && fs::is_directory(out, ec)) {
-            throw CheckError("cannot write " + out.string() + ": it is a directory");
+            throw CheckError("cannot write " + outName + ": it is a directory");
         }
         std::optional<InputFile> input;
         if (!fromStdin) {
@@ -136,7 +140,7 @@ int RunZiploCheck(const std::vector<std::string>& args, const TableSource& table
         std::optional<AtomicFile> output;
         if (!toStdout) {
             try {
-                output.emplace(out.string());
+                output.emplace(outName);
             } catch (const FileError& e) {
                 throw CheckError(e.what());
             }

@@ -8,9 +8,27 @@ endif()
 if(TARGET ziplo-check)
   list(APPEND ziplo_programs ziplo-check)
 endif()
-install(TARGETS ${ziplo_programs} RUNTIME DESTINATION ${ZIPLO_INSTALL_DIR})
-
 get_property(ziplo_bundled GLOBAL PROPERTY ZIPLO_BUNDLED_FILES)
+
+if(WIN32)
+  # The Windows zip (scripts/package windows): one folder, the programs and the tables with
+  # their notices side by side, a portable copy wherever it is unpacked.
+  install(TARGETS ${ziplo_programs} RUNTIME DESTINATION .)
+  install(FILES ${ziplo_bundled} DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME ziplo)
+  set(CPACK_PACKAGE_VENDOR "Norva software")
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  # A folder "ziplo" in ziplo.zip, which scripts/package names ziplo-<version>-windows-x64.zip.
+  set(CPACK_PACKAGE_FILE_NAME ziplo)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+  include(CPack)
+  return()
+endif()
+
+install(TARGETS ${ziplo_programs} RUNTIME DESTINATION ${ZIPLO_INSTALL_DIR})
 if(ziplo_bundled)
   install(FILES ${ziplo_bundled} DESTINATION ${ZIPLO_INSTALL_DIR})
 endif()

@@ -30,6 +30,15 @@ function(ziplo_add_test name)
   if(NOT ARG_GUI)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  if(CMAKE_CROSSCOMPILING)
+    # The programs are Release; their tests need not be optimised hard, and compile in half the
+    # time at -O1.
+    target_compile_options(${name} PRIVATE -O1)
+    # One CTest test per program: under Wine each test process costs a start of its own.
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    return()
+  endif()
   # One variable only: the discovered tests take just the first entry of a list here. GUI test
   # programs choose the offscreen platform themselves; the shared data path is compiled in.
   set(env "LC_ALL=C.UTF-8")

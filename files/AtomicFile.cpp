@@ -8,16 +8,51 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-std::string CannotWrite(const std::string& path, const std::string& reason) {
-    return "cannot write " + path + ": " + reason;
-}
-} // namespace
-
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include "Paths.h"
+
+#include <algorithm>
+
+#include <windows.h>
+#undef ReplaceFile // windows.h's name for ReplaceFileA or ReplaceFileW; ours is AtomicFile.h's
+#endif
+
+namespace {
+std::string CannotWrite(const std::string& path, const std::string& reason) {
+    return "cannot write " + path + ": " + reason;
+}
+
+std::uint64_t ProcessId() {
+#ifdef _WIN32
+    return ::GetCurrentProcessId();
+#else
+    return static_cast<std::uint64_t>(::getpid());
+#endif
+}
+
+// A name beside the file that no one else uses; creating it only where nothing is (O_EXCL,
+// CREATE_NEW) makes sure of that.
+std::string TempNameFor(const std::string& path) {
+    static std::atomic<std::uint64_t> counter{0};
+    const auto now =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::uint64_t mix = now ^ (ProcessId() << 32) ^ (counter++ * 0x9E3779B97F4A7C15u);
+    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string name = path + ".tmp-";
+    std::uint64_t rest = mix;
+    for (int i = 0; i < 8; ++i) {
+        name.push_back(digits[rest % 36]);
+        rest /= 36;
+    }
+    return name;
+}
+} // namespace
+
+#ifndef _WIN32
 
 namespace {
 // Closes a descriptor when it goes out of scope.
@@ -100,23 +135,6 @@ std::string DirectoryOf(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A name beside the file that no one else uses; O_EXCL makes sure of that.
-std::string TempNameFor(const std::string& path) {
-    static std::atomic<std::uint64_t> counter{0};
-    const auto now =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    const std::uint64_t mix =
-        now ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^ (counter++ * 0x9E3779B97F4A7C15u);
-    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string name = path + ".tmp-";
-    std::uint64_t rest = mix;
-    for (int i = 0; i < 8; ++i) {
-        name.push_back(digits[rest % 36]);
-        rest /= 36;
-    }
-    return name;
 }
 
 void SyncDirectory(const std::string& dir) {
@@ -245,10 +263,6 @@ bool ReadForRewrite(const std::string& path, std::string& current) {
 
 #else // _WIN32
 
-#include <algorithm>
-
-#include <windows.h>
-
 namespace {
 class Handle {
 public:
@@ -266,6 +280,8 @@ public:
 private:
     HANDLE m_h;
 };
+
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 bool ReadAll(HANDLE h, std::string& out) {
     char buffer[65536];
@@ -293,32 +309,71 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
     return true;
 }
 
-std::string TempNameFor(const std::string& path) {
-    static std::atomic<std::uint64_t> counter{0};
-    const auto now =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return path + ".tmp-" + std::to_string(::GetCurrentProcessId()) + "-" +
-           std::to_string(now ^ counter++);
+// Why a call failed, in the words the Linux build uses where it has some, so that a message
+// reads the same on both; the system's own words otherwise.
+std::string ErrorText(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return "No such file or directory";
+    case ERROR_ACCESS_DENIED:
+        return "Permission denied";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return "the file is open in another program; close it there and try again";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "No space left on device";
+    case ERROR_WRITE_PROTECT:
+        return "Read-only file system";
+    default:
+        break;
+    }
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string message = length > 0 ? Utf8FromWide(std::wstring_view(text, length)) : "";
+    ::LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.')) {
+        message.pop_back();
+    }
+    return message.empty() ? "Windows error " + std::to_string(error) : message;
 }
 
-std::string LastErrorText() {
-    return "Windows error " + std::to_string(::GetLastError());
+// Opens an existing file for writing and for the rename that replaces it: refused (a sharing
+// violation) while another program holds it open without letting others write or rename it,
+// as Excel does with a list it shows.
+HANDLE OpenToReplace(const std::wstring& path) {
+    return ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, ShareAll, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
 }
+
+// The attributes a file's replacement keeps; read-only is refused before, a directory never
+// gets here.
+constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                 FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 } // namespace
 
-// Paths are in the ANSI code page, as every text of the program.
 std::optional<std::string> ReadRegularFile(const std::string& path) {
     if (path.empty()) {
         return std::nullopt;
     }
-    const DWORD attrs = ::GetFileAttributesA(path.c_str());
-    if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) {
+    // A directory is not opened without backup semantics; a device or pipe is no disk file.
+    Handle h(::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, ShareAll, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.Valid() || ::GetFileType(h.Get()) != FILE_TYPE_DISK) {
         return std::nullopt;
     }
-    Handle h(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     std::string bytes;
-    if (!h.Valid() || ::GetFileType(h.Get()) != FILE_TYPE_DISK || !ReadAll(h.Get(), bytes)) {
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(h.Get(), &size) && size.QuadPart > 0) {
+        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    }
+    if (!ReadAll(h.Get(), bytes)) {
         return std::nullopt;
     }
     return bytes;
@@ -328,55 +383,84 @@ AtomicFile::AtomicFile(const std::string& path) : m_target(path) {
     if (path.empty() || path.back() == '\\' || path.back() == '/') {
         throw FileError(CannotWrite(path, "not a file name"));
     }
-    const DWORD attrs = ::GetFileAttributesA(path.c_str());
-    if (attrs != INVALID_FILE_ATTRIBUTES) {
-        // A read-only file is refused, never replaced.
-        if (attrs & FILE_ATTRIBUTE_DIRECTORY) {
+    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
+    DWORD kept = FILE_ATTRIBUTE_NORMAL;
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
             throw FileError(CannotWrite(path, "it is a directory"));
         }
-        if (attrs & FILE_ATTRIBUTE_READONLY) {
+        if (attributes & FILE_ATTRIBUTE_READONLY) {
             throw FileError(CannotWrite(path, "the file is read-only"));
         }
-    } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
-        throw FileError(CannotWrite(path, LastErrorText()));
+        // Access checked by an open itself, now rather than after the whole file is made.
+        Handle old(OpenToReplace(WideFromUtf8(path)));
+        if (!old.Valid()) {
+            throw FileError(CannotWrite(path, ErrorText(::GetLastError())));
+        }
+        if (::GetFileType(old.Get()) != FILE_TYPE_DISK) {
+            throw FileError(CannotWrite(path, "not a regular file"));
+        }
+        if ((attributes & KeptAttributes) != 0) {
+            kept = attributes & KeptAttributes;
+        }
+    } else if (const DWORD error = ::GetLastError(); error != ERROR_FILE_NOT_FOUND) {
+        throw FileError(CannotWrite(path, ErrorText(error)));
     }
-    m_temp = TempNameFor(path);
-    HANDLE h = ::CreateFileA(m_temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        throw FileError(CannotWrite(path, LastErrorText()));
+    for (int attempt = 0; attempt < 100 && m_handle == nullptr; ++attempt) {
+        m_temp = TempNameFor(m_target);
+        HANDLE h = ::CreateFileW(WideFromUtf8(m_temp).c_str(), GENERIC_WRITE, 0, nullptr,
+                                 CREATE_NEW, kept, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            m_handle = h;
+        } else if (const DWORD error = ::GetLastError();
+                   error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            throw FileError(CannotWrite(path, ErrorText(error)));
+        }
     }
-    m_handle = h;
+    if (m_handle == nullptr) {
+        throw FileError(CannotWrite(path, "no free name for a new file beside it"));
+    }
 }
 
 AtomicFile::~AtomicFile() {
     if (m_handle != nullptr) {
         ::CloseHandle(static_cast<HANDLE>(m_handle));
-        ::DeleteFileA(m_temp.c_str());
+        ::DeleteFileW(WideFromUtf8(m_temp).c_str());
     }
 }
 
 void AtomicFile::Write(std::string_view bytes) {
     if (m_handle == nullptr || !WriteAll(static_cast<HANDLE>(m_handle), bytes)) {
-        throw FileError(CannotWrite(m_target, LastErrorText()));
+        throw FileError(CannotWrite(m_target, ErrorText(::GetLastError())));
     }
 }
 
 void AtomicFile::Commit() {
     HANDLE h = static_cast<HANDLE>(m_handle);
     m_handle = nullptr;
-    const bool flushed = ::FlushFileBuffers(h) != 0;
-    ::CloseHandle(h);
-    const bool exists = ::GetFileAttributesA(m_target.c_str()) != INVALID_FILE_ATTRIBUTES;
-    const BOOL replaced =
-        flushed &&
-        (exists ? ::ReplaceFileA(m_target.c_str(), m_temp.c_str(), nullptr,
-                                 REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                : ::MoveFileExA(m_temp.c_str(), m_target.c_str(), MOVEFILE_WRITE_THROUGH));
-    if (!replaced) {
-        const std::string reason = LastErrorText();
-        ::DeleteFileA(m_temp.c_str());
-        throw FileError(CannotWrite(m_target, reason));
+    const std::wstring temp = WideFromUtf8(m_temp);
+    const std::wstring target = WideFromUtf8(m_target);
+    bool done = ::FlushFileBuffers(h) != 0;
+    DWORD error = done ? ERROR_SUCCESS : ::GetLastError();
+    if (!::CloseHandle(h) && done) {
+        done = false;
+        error = ::GetLastError();
+    }
+    if (done && !::MoveFileExW(temp.c_str(), target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        done = false;
+        error = ::GetLastError();
+        // A file opened meanwhile by another program refuses the rename as access denied.
+        if (error == ERROR_ACCESS_DENIED) {
+            Handle old(OpenToReplace(target));
+            if (!old.Valid() && ::GetLastError() == ERROR_SHARING_VIOLATION) {
+                error = ERROR_SHARING_VIOLATION;
+            }
+        }
+    }
+    if (!done) {
+        ::DeleteFileW(temp.c_str());
+        throw FileError(CannotWrite(m_target, ErrorText(error)));
     }
 }
 
@@ -385,14 +469,16 @@ bool ReadForRewrite(const std::string& path, std::string& current) {
     if (path.empty() || path.back() == '\\' || path.back() == '/') {
         return false;
     }
-    const DWORD attrs = ::GetFileAttributesA(path.c_str());
-    if (attrs == INVALID_FILE_ATTRIBUTES) {
+    const std::wstring wide = WideFromUtf8(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
         return ::GetLastError() == ERROR_FILE_NOT_FOUND;
     }
-    if (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
         return false;
     }
-    Handle h(::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    // Read and write access both checked by the open itself.
+    Handle h(::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, ShareAll, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return h.Valid() && ::GetFileType(h.Get()) == FILE_TYPE_DISK && ReadAll(h.Get(), current);
 }

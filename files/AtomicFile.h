@@ -3,14 +3,24 @@
 // Every file ZIPLO writes (ZIPLO.INI, a street table, a checked list) is written to a fresh file
 // beside it, flushed to the disk and then renamed over the old one, so a crash at any moment
 // leaves either the old or the new file whole. The new file keeps the old one's permissions (and
-// its owner where allowed); a new file gets the usual ones. A symbolic link is followed and stays
-// a link. Every refusal is checked before anything changes.
+// its owner where allowed), on Windows its attributes (hidden, system, archive); a new file gets
+// the usual ones. A symbolic link is followed and stays a link (on Linux; on Windows, where links
+// need privileges, the link's place gets the file). Every refusal is checked before
+// anything changes: on Windows also a file that another program holds open (Excel holds the
+// lists it shows), which is named as such and left as it was with nothing beside it.
+//
+// Paths are text as files/Paths.h takes it (UTF-8 on Windows).
 
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+// windows.h names ReplaceFileA or ReplaceFileW ReplaceFile; ours is the function below.
+#ifdef ReplaceFile
+#undef ReplaceFile
+#endif
 
 class FileError : public std::runtime_error {
 public:

@@ -5,6 +5,7 @@
 #include "OsmReader.h"
 
 #include "files/AtomicFile.h"
+#include "files/Paths.h"
 #include "tables/Catalogue.h"
 #include "tables/Locations.h"
 #include "tables/ProgramDir.h"
@@ -15,6 +16,11 @@
 #include <system_error>
 
 namespace {
+#ifdef _WIN32
+#define ZIPLO_USER_TABLES "%APPDATA%\\ziplo"
+#else
+#define ZIPLO_USER_TABLES "$XDG_DATA_HOME/ziplo"
+#endif
 constexpr std::string_view Usage =
     "usage: ziplo-import-streets [--out DIR] CITY FILE.csv\n"
     "       ziplo-import-streets [--out DIR] CITY FILE.osm.pbf|FILE.osm|FILE.osm.bz2\n"
@@ -25,18 +31,19 @@ constexpr std::string_view Usage =
     "  FILE.osm.pbf, FILE.osm, FILE.osm.bz2\n"
     "            an OpenStreetMap extract that holds the city (a region's, from a mirror)\n"
     "  --out DIR where the table goes (default: beside this program;\n"
-    "            for an installed ZIPLO, your own tables in $XDG_DATA_HOME/ziplo)\n";
+    "            for an installed ZIPLO, your own tables in " ZIPLO_USER_TABLES ")\n";
+#undef ZIPLO_USER_TABLES
 
 std::string ReadInput(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    if (std::filesystem::is_directory(PathFromText(path), ec)) {
         throw ImportError("cannot read " + path + ": it is a directory");
     }
     std::optional<std::string> bytes = ReadRegularFile(path);
     if (!bytes) {
-        throw ImportError(
-            "cannot read " + path +
-            (std::filesystem::exists(path, ec) ? ": not a readable file" : ": no such file"));
+        throw ImportError("cannot read " + path +
+                          (std::filesystem::exists(PathFromText(path), ec) ? ": not a readable file"
+                                                                           : ": no such file"));
     }
     return std::move(*bytes);
 }
@@ -56,20 +63,21 @@ int ImportExtract(const std::string& cityName, const std::string& path, OsmForma
                   const std::filesystem::path& outDir, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     if (!std::filesystem::is_directory(outDir, ec)) {
-        throw ImportError("no directory " + outDir.string() + " to write the table in");
+        throw ImportError("no directory " + PathText(outDir) + " to write the table in");
     }
     const ImportCity city = FindImportCity(
         cityName, ReadProgramTable("comuni-cap.txt", "which gives each comune's CAPs"),
         ReadProgramTable("comuni-nomi.txt", "which gives the comuni's other names"));
-    if (std::filesystem::is_directory(path, ec)) {
+    const std::filesystem::path input = PathFromText(path);
+    if (std::filesystem::is_directory(input, ec)) {
         throw ImportError("cannot read " + path + ": it is a directory");
     }
-    if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
+    if (!std::filesystem::is_regular_file(input, ec) || !std::ifstream(input, std::ios::binary)) {
         throw ImportError(
             "cannot read " + path +
-            (std::filesystem::exists(path, ec) ? ": not a readable file" : ": no such file"));
+            (std::filesystem::exists(input, ec) ? ": not a readable file" : ": no such file"));
     }
-    const std::string fileName = std::filesystem::path(path).filename().string();
+    const std::string fileName = PathText(input.filename());
     OsmImportResult result;
     try {
         result = ImportOsm({path, {}, format}, fileName, city);
@@ -77,11 +85,11 @@ int ImportExtract(const std::string& cityName, const std::string& path, OsmForma
         throw ImportError(path + ": " + e.what());
     }
     // Both files refused before either changes; the notice follows its table.
-    const std::filesystem::path target = outDir / city.FileName;
-    const std::filesystem::path notice = outDir / (target.stem().string() + "-NOTICE.md");
+    const std::filesystem::path target = outDir / PathFromText(city.FileName);
+    const std::filesystem::path notice = outDir / (PathText(target.stem()) + "-NOTICE.md");
     try {
-        AtomicFile table(target.string());
-        AtomicFile noticeFile(notice.string());
+        AtomicFile table(PathText(target));
+        AtomicFile noticeFile(PathText(notice));
         table.Write(result.Table);
         noticeFile.Write(result.Notice);
         table.Commit();
@@ -89,7 +97,7 @@ int ImportExtract(const std::string& cityName, const std::string& path, OsmForma
     } catch (const FileError& e) {
         throw ImportError(e.what());
     }
-    out << OsmReportText(result, city, path, target.string(), notice.string());
+    out << OsmReportText(result, city, path, PathText(target), PathText(notice));
     const std::string warning = OsmWarningText(result, city);
     if (!warning.empty()) {
         err << "ziplo-import-streets: warning: " << warning << "\n";
@@ -100,7 +108,7 @@ int ImportExtract(const std::string& cityName, const std::string& path, OsmForma
 
 int RunImportStreets(const std::vector<std::string>& args, const std::string& tablesDir,
                      std::ostream& out, std::ostream& err) {
-    std::filesystem::path outDir = tablesDir;
+    std::filesystem::path outDir = PathFromText(tablesDir);
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
@@ -116,7 +124,7 @@ int RunImportStreets(const std::vector<std::string>& args, const std::string& ta
                 err << "ziplo-import-streets: --out needs a directory\n" << Usage;
                 return 2;
             }
-            outDir = args[++i];
+            outDir = PathFromText(args[++i]);
         } else if (args[i].size() > 1 && args[i].front() == '-') {
             err << "ziplo-import-streets: unknown option " << args[i] << "\n" << Usage;
             return 2;
@@ -142,7 +150,7 @@ int RunImportStreets(const std::vector<std::string>& args, const std::string& ta
         const TableEntry entry = *TableCatalogue(*city);
         std::error_code ec;
         if (!std::filesystem::is_directory(outDir, ec)) {
-            throw ImportError("no directory " + outDir.string() + " to write the table in");
+            throw ImportError("no directory " + PathText(outDir) + " to write the table in");
         }
         const std::string bytes = ReadInput(csvPath);
         ImportResult result;
@@ -151,9 +159,9 @@ int RunImportStreets(const std::vector<std::string>& args, const std::string& ta
         } catch (const ImportError& e) {
             throw ImportError(csvPath + ": " + e.what());
         }
-        const std::filesystem::path target = outDir / std::string(entry.FileName);
+        const std::string target = PathText(outDir / std::string(entry.FileName));
         try {
-            ReplaceFile(target.string(), result.Table);
+            ReplaceFile(target, result.Table);
         } catch (const FileError& e) {
             throw ImportError(e.what());
         }
@@ -172,7 +180,7 @@ int RunImportStreets(const std::vector<std::string>& args, const std::string& ta
         }
         out << "rows read: " << r.RowsRead << "\n"
             << "streets written: " << r.Streets << " in " << r.TableRows
-            << " rows (one per street and CAP) to " << target.string() << "\n"
+            << " rows (one per street and CAP) to " << target << "\n"
             << "rows skipped: " << skipped << " (without a five-digit CAP: " << r.SkippedNoCap
             << ", without a street name: " << r.SkippedNoName
             << ", with too few fields: " << r.SkippedShort;

@@ -2,20 +2,20 @@
 // the program for a portable copy, among the user's own tables for an installed one.
 #include "StreetImport.h"
 
+#include "files/CommandLine.h"
 #include "tables/Locations.h"
 #include "tables/ProgramDir.h"
 
 #include <iostream>
 #include <string>
-#include <vector>
 
 int main(int argc, char* argv[]) {
+    UseUtf8Console();
     SetProgramPath(OwnProgramPath(argc > 0 ? argv[0] : nullptr));
     // An installed copy's own tables go to a directory of the user's, made when missing.
     const std::string tablesDir = UserTablesDir();
     if (IsInstalledCopy()) {
         CreateUserDirectory(tablesDir);
     }
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return RunImportStreets(args, tablesDir, std::cout, std::cerr);
+    return RunImportStreets(ToolArguments(argc, argv), tablesDir, std::cout, std::cerr);
 }

@@ -3,6 +3,7 @@
 #include "IniText.h"
 #include "Numbers.h"
 #include "files/AtomicFile.h"
+#include "files/Paths.h"
 #include "tables/Error.h"
 
 #include <filesystem>
@@ -16,8 +17,8 @@ std::string Returned(std::string_view value) {
 
 std::string FullPath(const std::string& path) {
     std::error_code ec;
-    const auto full = std::filesystem::absolute(path, ec);
-    return ec || path.empty() ? path : full.string();
+    const auto full = std::filesystem::absolute(PathFromText(path), ec);
+    return ec || path.empty() ? path : PathText(full);
 }
 } // namespace
 

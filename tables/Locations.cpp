@@ -2,12 +2,16 @@
 
 #include "ProgramDir.h"
 
+#include "files/Paths.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <cwchar>
+#else
 #include <pwd.h>
 #include <unistd.h>
 #endif
@@ -25,14 +29,27 @@ std::string WithSeparator(std::string dir) {
 }
 
 std::string Environment(const char* name) {
+#ifdef _WIN32
+    const wchar_t* value = ::_wgetenv(WideFromUtf8(name).c_str());
+    return value != nullptr ? Utf8FromWide(value) : std::string();
+#else
     const char* value = std::getenv(name);
     return value != nullptr ? std::string(value) : std::string();
+#endif
 }
 
-std::string HomeDir() {
 #ifdef _WIN32
-    return Environment("USERPROFILE");
+// Windows keeps a user's settings and files of every program under the roaming application
+// data, %APPDATA%: ZIPLO.INI and the user's own tables both lie in %APPDATA%\ziplo.
+std::string BaseDir(const char*, const fs::path&) {
+    std::string dir = Environment("APPDATA");
+    if (dir.empty() || !PathFromText(dir).is_absolute()) {
+        dir = PathText(PathFromText(Environment("USERPROFILE")) / "AppData" / "Roaming");
+    }
+    return dir;
+}
 #else
+std::string HomeDir() {
     std::string home = Environment("HOME");
     if (home.empty()) {
         if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir) {
@@ -40,7 +57,6 @@ std::string HomeDir() {
         }
     }
     return home;
-#endif
 }
 
 // An XDG base directory: the variable when it holds an absolute path (a relative one is to be
@@ -48,17 +64,11 @@ std::string HomeDir() {
 std::string BaseDir(const char* variable, const fs::path& underHome) {
     std::string dir = Environment(variable);
     if (dir.empty() || !fs::path(dir).is_absolute()) {
-#ifdef _WIN32
-        dir = Environment("APPDATA");
-        if (dir.empty()) {
-            dir = (fs::path(HomeDir()) / underHome).string();
-        }
-#else
         dir = (fs::path(HomeDir()) / underHome).string();
-#endif
     }
     return dir;
 }
+#endif
 
 // The settings file once the program's directory has been found (and made current).
 std::string SettingsFileFor(const std::string& programDir, SettingsAccess access) {
@@ -74,7 +84,7 @@ std::string SettingsFileFor(const std::string& programDir, SettingsAccess access
 } // namespace
 
 void CreateUserDirectory(const std::string& path) {
-    fs::path dir(path);
+    fs::path dir = PathFromText(path);
     if (!dir.has_filename()) {
         dir = dir.parent_path(); // a trailing separator
     }
@@ -103,19 +113,19 @@ bool IsInstalledCopy() {
         decidedFor = ProgramPath();
         std::error_code ec;
         installed = !decidedFor.empty() &&
-                    fs::is_regular_file(fs::path(ProgramDirectory()) / InstalledMarkerName, ec);
+                    fs::is_regular_file(PathFromText(ProgramDirectory()) / InstalledMarkerName, ec);
     }
     return installed;
 }
 
 std::string UserConfigDir() {
     return WithSeparator(
-        (fs::path(BaseDir("XDG_CONFIG_HOME", fs::path(".config"))) / "ziplo").string());
+        PathText(PathFromText(BaseDir("XDG_CONFIG_HOME", fs::path(".config"))) / "ziplo"));
 }
 
 std::string UserDataDir() {
     return WithSeparator(
-        (fs::path(BaseDir("XDG_DATA_HOME", fs::path(".local") / "share")) / "ziplo").string());
+        PathText(PathFromText(BaseDir("XDG_DATA_HOME", fs::path(".local") / "share")) / "ziplo"));
 }
 
 std::string SettingsFilePath(SettingsAccess access) {
@@ -140,7 +150,8 @@ std::optional<std::string> UserTablePath(std::string_view fileName) {
     }
     std::string path = UserDataDir() + std::string(fileName);
     std::error_code ec;
-    if (!fs::exists(path, ec) || fs::is_directory(path, ec)) {
+    const fs::path found = PathFromText(path);
+    if (!fs::exists(found, ec) || fs::is_directory(found, ec)) {
         return std::nullopt;
     }
     return path;

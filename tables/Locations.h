@@ -4,8 +4,9 @@
 // program path: a portable copy (the build tree, an unpacked folder) keeps everything beside the
 // program; an installed copy (a marker file placed by the install beside the program) keeps each
 // user's ZIPLO.INI under $XDG_CONFIG_HOME/ziplo/ and each user's own tables under
-// $XDG_DATA_HOME/ziplo/, where a table takes the place of the bundled one of the same name.
-// Everything that needs one of these paths asks here.
+// $XDG_DATA_HOME/ziplo/ (on Windows both in %APPDATA%\ziplo\), where a table takes the place of
+// the bundled one of the same name. Everything that needs one of these paths asks here. Paths are
+// text as files/Paths.h takes it.
 
 #include <optional>
 #include <string>
@@ -44,7 +45,8 @@ std::optional<std::string> UserTablePath(std::string_view fileName);
 std::string TablePathFor(std::string_view fileName, const std::string& bundledDir = {});
 
 // The per-user base directories, with a trailing separator ($XDG_CONFIG_HOME/ziplo/ and
-// $XDG_DATA_HOME/ziplo/, or their defaults under the home directory).
+// $XDG_DATA_HOME/ziplo/, or their defaults under the home directory; %APPDATA%\ziplo\ for both
+// on Windows).
 std::string UserConfigDir();
 std::string UserDataDir();
 

@@ -2,6 +2,8 @@
 
 #include "Error.h"
 
+#include "files/Paths.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -23,7 +25,9 @@ bool IsSeparator(char c) {
 // The program's directory without its trailing separator; a root keeps what makes it a root.
 std::string DirectoryToEnter() {
     std::string dir = ProgramDirectory();
+#ifndef _WIN32
     const std::size_t cut = dir.size();
+#endif
     if (!dir.empty() && IsSeparator(dir.back())) {
         dir.pop_back();
     }
@@ -41,13 +45,13 @@ bool EnterDirectory(const std::string& dir, std::error_code& ec) {
         ec = std::make_error_code(std::errc::no_such_file_or_directory);
         return false;
     }
-    std::filesystem::current_path(std::filesystem::path(dir), ec);
+    std::filesystem::current_path(PathFromText(dir), ec);
     return !ec;
 }
 
 std::string CurrentDirWithSeparator() {
     std::error_code ec;
-    std::string dir = std::filesystem::current_path(ec).string();
+    std::string dir = PathText(std::filesystem::current_path(ec));
     if (dir.empty() || !IsSeparator(dir.back())) {
         dir += PathSeparator;
     }
@@ -65,11 +69,18 @@ const std::string& ProgramPath() {
 
 std::string OwnProgramPath(const char* argv0) {
     std::error_code ec;
+#ifdef _WIN32
+    if (std::string self = RunningProgramPath(); !self.empty()) {
+        return self;
+    }
+    return PathText(std::filesystem::weakly_canonical(PathFromText(argv0 ? argv0 : ""), ec));
+#else
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec || self.empty()) {
         self = std::filesystem::weakly_canonical(argv0 != nullptr ? argv0 : "", ec);
     }
     return self.string();
+#endif
 }
 
 std::string InOutErrorText(int osError) {

@@ -1,6 +1,7 @@
 #include "RowStore.h"
 
 #include "Error.h"
+#include "files/Paths.h"
 #include "text/Cp1252.h"
 
 #include <bit>
@@ -173,14 +174,15 @@ std::size_t RowStore::MemoryUsed() const {
 void RowStore::LoadFromFile(const std::string& name) {
     std::error_code ec;
     // Only a regular file is a table: a directory, a pipe or a device is "no file".
-    if (!std::filesystem::is_regular_file(std::filesystem::path(name), ec)) {
+    const std::filesystem::path path = PathFromText(name);
+    if (!std::filesystem::is_regular_file(path, ec)) {
         CannotOpen(name);
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(OpenFile(name, "rb"));
     if (!file) {
         CannotOpen(name);
     }
-    const auto reported = std::filesystem::file_size(std::filesystem::path(name), ec);
+    const auto reported = std::filesystem::file_size(path, ec);
     std::size_t capacity = ec ? 0 : static_cast<std::size_t>(reported);
 
     std::unique_ptr<char[]> buffer;

@@ -42,13 +42,13 @@ protected:
         }
     }
 
-    // Runs the command with stdin as its standard input; what it writes to its standard output
+    // Runs the command with input as its standard input; what it writes to its standard output
     // goes to m_out.
-    int Run(const std::vector<std::string>& args, std::string_view stdin = {}) {
+    int Run(const std::vector<std::string>& args, std::string_view input = {}) {
         const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::tmpfile(), &std::fclose);
         const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
-        if (!stdin.empty()) {
-            std::fwrite(stdin.data(), 1, stdin.size(), in.get());
+        if (!input.empty()) {
+            std::fwrite(input.data(), 1, input.size(), in.get());
         }
         std::rewind(in.get());
         std::ostringstream err;
@@ -145,9 +145,10 @@ TEST_F(CheckFileTest, WritesBesideTheInputByDefaultAndSummarises) {
 }
 
 TEST_F(CheckFileTest, TheUsersOwnStreetTableComesFirst) {
-    // An installed copy: the user's own tables lie under $XDG_DATA_HOME/ziplo.
+    // An installed copy: the user's own tables lie under $XDG_DATA_HOME/ziplo (%APPDATA%\ziplo).
     m_dir.Write("program/ziplo.installed", "");
     const ScopedEnv data("XDG_DATA_HOME", m_dir.File("user"));
+    const ScopedEnv appData("APPDATA", m_dir.File("user"));
     fs::create_directories(m_dir.Path() / "user" / "ziplo");
     m_dir.Write("user/ziplo/bologna.txt", "CAVOUR (VIA)\t40199\tBO\t\r\n");
     const std::string in = m_dir.Write("list.csv", "comune;via\nBologna;Via Cavour 1\n");
@@ -271,7 +272,11 @@ TEST_F(CheckFileTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_THAT(m_out, HasSubstr("cap del comune"));
     EXPECT_EQ(m_err, "");
     EXPECT_EQ(Run({"--version"}), 0);
-    EXPECT_THAT(m_out, testing::MatchesRegex("ziplo-check \\(ZIPLO\\) [0-9.]+\n"));
+    EXPECT_THAT(m_out, testing::StartsWith("ziplo-check (ZIPLO) "));
+    // Digits and dots, then the line's end (GoogleTest's regular expressions on Windows have no
+    // brackets).
+    EXPECT_EQ(m_out.find_first_not_of("0123456789.", 20), m_out.size() - 1);
+    EXPECT_THAT(m_out, testing::EndsWith("\n"));
 }
 
 TEST_F(CheckFileTest, DashReadsStandardInputAndWritesStandardOutput) {

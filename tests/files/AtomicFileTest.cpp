@@ -1,9 +1,10 @@
-// The one way a file is replaced: whole or not at all, the old file's mode kept, a name of its
-// own for the new file, and every refusal before anything changes.
+// The one way a file is replaced: whole or not at all, the old file's mode (on Windows its
+// attributes) kept, a name of its own for the new file, and every refusal before anything
+// changes.
 #include "TempDir.h"
-#include "Unprivileged.h"
 
 #include "files/AtomicFile.h"
+#include "files/Paths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,14 +14,22 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#undef ReplaceFile // windows.h's name for ReplaceFileA or ReplaceFileW; ours is AtomicFile.h's
+#else
+#include "Unprivileged.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
+#ifndef _WIN32
 TEST(AtomicFileTest, ReplacesTheFileWholeAndKeepsItsMode) {
     TempDir dir;
     const std::string path = dir.Write("roma.txt", "OLD\r\n");
@@ -38,6 +47,7 @@ TEST(AtomicFileTest, ANewFileGetsTheUsualMode) {
     ::umask(mask);
     EXPECT_EQ(ModeOf(dir.File("new.txt")), 0644u);
 }
+#endif
 
 TEST(AtomicFileTest, TheOldFileStaysUntilTheNewOneIsWhole) {
     TempDir dir;
@@ -67,6 +77,8 @@ TEST(AtomicFileTest, TwoWritersOfOneFileEachHaveANameOfTheirOwn) {
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"table.txt"});
 }
 
+#ifndef _WIN32
+// Links on Windows need privileges, and Wine makes none to test with.
 TEST(AtomicFileTest, ALinkIsFollowedAndStaysALink) {
     TempDir dir;
     const std::string target = dir.Write("real.txt", "OLD");
@@ -75,6 +87,7 @@ TEST(AtomicFileTest, ALinkIsFollowedAndStaysALink) {
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "link.txt"));
     EXPECT_EQ(ReadWholeFile(target), "NEW");
 }
+#endif
 
 TEST(AtomicFileTest, RefusesWhatIsNoFileBeforeChangingAnything) {
     TempDir dir;
@@ -92,6 +105,7 @@ TEST(AtomicFileTest, RefusesWhatIsNoFileBeforeChangingAnything) {
     EXPECT_TRUE(fs::is_empty(dir.Path() / "sub"));
 }
 
+#ifndef _WIN32
 // Permission cases run as an ordinary user: root would pass every permission check.
 TEST(AtomicFilePermissions, AReadOnlyFileOrDirectoryIsRefusedAndUnchanged) {
     TempDir dir;
@@ -130,5 +144,106 @@ TEST(RewriteFileTest, EditsTheContentAndRefusesAFileItCannotRead) {
     ::chmod(path.c_str(), 0644);
     EXPECT_EQ(ReadWholeFile(path), "AB");
 }
+#else
+// ---- Windows -------------------------------------------------------------------------------
+
+DWORD AttributesOf(const std::string& path) {
+    return ::GetFileAttributesW(WideFromUtf8(path).c_str());
+}
+
+// Another program's hold on a file, as Excel holds a list it shows: others may read it, not
+// write, rename or delete it.
+class HeldOpen {
+public:
+    explicit HeldOpen(const std::string& path)
+        : m_h(::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldOpen() { ::CloseHandle(m_h); }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    bool Valid() const { return m_h != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_h;
+};
+
+TEST(AtomicFileTest, ReplacesTheFileWholeAndKeepsItsAttributes) {
+    TempDir dir;
+    const std::string path = dir.Write("roma.txt", "OLD\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(WideFromUtf8(path).c_str(),
+                                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    ReplaceFile(path, "NEW\r\n");
+    EXPECT_EQ(ReadRegularFile(path), "NEW\r\n");
+    EXPECT_EQ(AttributesOf(path) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE),
+              DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE});
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"roma.txt"});
+}
+
+TEST(AtomicFileTest, UnicodeNamesAreWrittenAndReadWhole) {
+    TempDir dir;
+    const std::string folder = PathText(dir.Path() / L"Localit\u00E0");
+    fs::create_directory(PathFromText(folder));
+    const std::string path = folder + "\\Citt\xC3\xA0.csv";
+    ReplaceFile(path, "comune\r\nForl\xEC\r\n");
+    EXPECT_EQ(ReadRegularFile(path), "comune\r\nForl\xEC\r\n");
+    EXPECT_TRUE(fs::is_regular_file(dir.Path() / L"Localit\u00E0" / L"Citt\u00E0.csv"));
+    EXPECT_TRUE(RewriteFile(path, [](std::string_view old) { return std::string(old) + "x"; }));
+    EXPECT_EQ(ReadRegularFile(path), "comune\r\nForl\xEC\r\nx");
+    EXPECT_EQ(PathText(PathFromText(path)), path);
+}
+
+TEST(AtomicFileTest, AReadOnlyFileIsRefusedAndUnchanged) {
+    TempDir dir;
+    const std::string path = dir.Write("roma.txt", "OLD");
+    ASSERT_TRUE(::SetFileAttributesW(WideFromUtf8(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    try {
+        ReplaceFile(path, "NEW");
+        ADD_FAILURE() << "replaced a read-only file";
+    } catch (const FileError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("cannot write " + path + ": the file is read-only"));
+    }
+    EXPECT_FALSE(RewriteFile(path, [](std::string_view) { return std::string("lost"); }));
+    ::SetFileAttributesW(WideFromUtf8(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadRegularFile(path), "OLD");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"roma.txt"});
+}
+
+TEST(AtomicFileTest, AFileHeldOpenElsewhereIsRefusedBeforeAnythingIsWritten) {
+    TempDir dir;
+    const std::string path = dir.Write("clienti-checked.csv", "OLD");
+    const HeldOpen excel(path);
+    ASSERT_TRUE(excel.Valid());
+    try {
+        AtomicFile file(path);
+        ADD_FAILURE() << "took a file held open elsewhere";
+    } catch (const FileError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("cannot write " + path +
+                                        ": the file is open in another program; close it there "
+                                        "and try again"));
+    }
+    EXPECT_FALSE(RewriteFile(path, [](std::string_view) { return std::string("lost"); }));
+    EXPECT_EQ(ReadRegularFile(path), "OLD"); // still readable while held
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"clienti-checked.csv"});
+}
+
+TEST(AtomicFileTest, AFileOpenedElsewhereWhileWritingKeepsTheOldContent) {
+    TempDir dir;
+    const std::string path = dir.Write("clienti-checked.csv", "OLD");
+    AtomicFile file(path);
+    file.Write("NEW");
+    {
+        const HeldOpen excel(path);
+        ASSERT_TRUE(excel.Valid());
+        try {
+            file.Commit();
+            ADD_FAILURE() << "replaced a file held open elsewhere";
+        } catch (const FileError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("the file is open in another program"));
+        }
+    }
+    EXPECT_EQ(ReadRegularFile(path), "OLD");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"clienti-checked.csv"});
+}
+#endif
 
 } // namespace

@@ -58,7 +58,7 @@ std::string MakeCsv(const std::vector<std::vector<std::string>>& rows, const Csv
     }
     if (f.cp1252) {
         for (std::size_t at; (at = text.find("\xC3\xAC")) != std::string::npos;) {
-            text.replace(at, 2, "\xEC"); // the fixture's only non-ASCII letter, ì
+            text.replace(at, 2, 1, '\xEC'); // the fixture's only non-ASCII letter, ì
         }
     }
     return text;

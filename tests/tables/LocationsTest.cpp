@@ -3,6 +3,7 @@
 #include "ScopedEnv.h"
 #include "ScopedProgramPath.h"
 #include "TempDir.h"
+#include "files/Paths.h"
 #include "tables/Error.h"
 #include "tables/ProgramDir.h"
 
@@ -14,8 +15,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-// A program directory, a home and two XDG directories, all temporary; the copy is installed when
-// the marker is written beside the program.
+// A program directory, a home and two XDG directories (on Windows the application data), all
+// temporary; the copy is installed when the marker is written beside the program.
 class Locations : public testing::Test {
 protected:
     void SetUp() override {
@@ -32,6 +33,7 @@ protected:
     ScopedEnv m_home{"HOME", Under("home")};
     ScopedEnv m_config{"XDG_CONFIG_HOME", Under("config")};
     ScopedEnv m_data{"XDG_DATA_HOME", Under("data")};
+    ScopedEnv m_appData{"APPDATA", Under("appdata")};
     ScopedProgramPath m_program;
 };
 
@@ -48,6 +50,7 @@ TEST_F(Locations, PortableCopyKeepsEverythingBesideTheProgram) {
     EXPECT_FALSE(fs::exists(m_root.Path() / "config" / "ziplo"));
 }
 
+#ifndef _WIN32
 TEST_F(Locations, InstalledCopyKeepsSettingsInTheUsersConfigDirectory) {
     Install();
     EXPECT_TRUE(IsInstalledCopy());
@@ -63,12 +66,15 @@ TEST_F(Locations, InstalledCopyKeepsSettingsInTheUsersConfigDirectory) {
     EXPECT_EQ(fs::status(created).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
+#endif
+
 TEST_F(Locations, InstalledCopyStillFailsWhenItsDirectoryCannotBeEntered) {
     Install();
     SetProgramPath((m_root.Path() / "gone" / "ziplo").string());
     EXPECT_THROW(SettingsFilePath(), InOutError);
 }
 
+#ifndef _WIN32
 struct BaseDirCase {
     const char* name;
     std::optional<std::string> config; // relative to the temporary root when not absolute
@@ -121,6 +127,42 @@ TEST_F(Locations, UsersOwnTableTakesThePlaceOfTheBundledOne) {
     EXPECT_EQ(TablePathFor("ancona.txt"), "ancona.txt");
     EXPECT_EQ(TablePathFor("milano.txt"), "milano.txt") << "a directory is no table";
 }
+#else
+// Windows keeps a user's settings and own tables together in the roaming application data;
+// the XDG variables mean nothing there.
+TEST_F(Locations, InstalledCopyKeepsSettingsAndTablesInTheApplicationData) {
+    Install();
+    m_root.Write("prog/roma.txt", "bundled");
+    const std::string mine = Under("appdata") + "\\ziplo\\";
+    EXPECT_EQ(UserConfigDir(), mine);
+    EXPECT_EQ(UserDataDir(), mine);
+    EXPECT_EQ(UserTablesDir(), mine);
+    EXPECT_EQ(SettingsFilePath(), mine + "ZIPLO.INI");
+    EXPECT_FALSE(fs::exists(PathFromText(mine))) << "a read creates nothing";
+    EXPECT_EQ(SettingsFilePath(SettingsAccess::Write), mine + "ZIPLO.INI");
+    EXPECT_TRUE(fs::is_directory(PathFromText(mine)));
+    EXPECT_EQ(TablePathFor("roma.txt"), "roma.txt");
+    m_root.Write("appdata/ziplo/roma.txt", "mine");
+    EXPECT_EQ(TablePathFor("roma.txt"), mine + "roma.txt");
+}
+
+TEST_F(Locations, AUsersNameOutsideTheCodePageIsAPlaceLikeAnyOther) {
+    Install();
+    // Niccolò's application data: not one ANSI code page spells every user's name.
+    const std::string appData = Under("appdata") + "\\Niccol\xC3\xB2 \xCE\xA9";
+    const ScopedEnv named("APPDATA", appData);
+    EXPECT_EQ(UserDataDir(), appData + "\\ziplo\\");
+    CreateUserDirectory(UserDataDir());
+    EXPECT_TRUE(fs::is_directory(m_root.Path() / "appdata" / L"Niccol\u00F2 \u03A9" / "ziplo"));
+}
+
+TEST_F(Locations, WithoutApplicationDataTheProfilesRoamingFolderIsUsed) {
+    Install();
+    const ScopedEnv none("APPDATA", std::nullopt);
+    const ScopedEnv profile("USERPROFILE", Under("home"));
+    EXPECT_EQ(UserDataDir(), Under("home") + "\\AppData\\Roaming\\ziplo\\");
+}
+#endif
 
 TEST_F(Locations, CopiesAreToldApartByTheirOwnMarker) {
     Install();
