@@ -25,10 +25,11 @@ export function readInput(path, parse) {
     }
 }
 
-// The values of `--name value` pairs for the given names, every one required; null (after
-// printing `usage`) when a name is unknown, lacks its value or is missing.
-export function parseOptions(argv, names, usage) {
-    const args = Object.fromEntries(names.map((name) => [name, null]));
+// The values of `--name value` pairs for the given names, every one required, and for the
+// optional ones (null when not given); null (after printing `usage`) when a name is unknown,
+// lacks its value or a required one is missing.
+export function parseOptions(argv, names, usage, optional = []) {
+    const args = Object.fromEntries([...names, ...optional].map((name) => [name, null]));
     for (let i = 0; i < argv.length; ++i) {
         const key = argv[i].replace(/^--/, "");
         if (!(key in args) || i + 1 >= argv.length) {
