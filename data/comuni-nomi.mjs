@@ -26,7 +26,13 @@ import { fileURLToPath } from "node:url";
 
 import { compareText, letterKey, nameKey } from "./cp1252.mjs";
 import { BoundaryIndex, parsePlaces, readBoundaries } from "./places.mjs";
-import { DataError, parseOptions, readInput, writeAtomically } from "./script-io.mjs";
+import {
+    DataError,
+    findColumns,
+    parseOptions,
+    readInput,
+    writeAtomically,
+} from "./script-io.mjs";
 
 export const Header = ["codice", "nome", "sigla", "tipo", "codice_ex", "catasto_ex"];
 
@@ -123,13 +129,7 @@ const fold = (text) => text.trim().replace(/\s+/g, " ");
 export function parseAnpr(text) {
     const records = parseCsv(text);
     const header = records[0] ?? [];
-    const at = {};
-    for (const [key, column] of Object.entries(AnprColumns)) {
-        at[key] = header.indexOf(column);
-        if (at[key] < 0) {
-            throw new DataError(`the archive has no column ${column}`);
-        }
-    }
+    const at = findColumns(header, AnprColumns, "the archive");
     const rows = [];
     records.slice(1).forEach((f, i) => {
         if (f.length === 1 && f[0] === "") {

@@ -27,7 +27,14 @@ import { buildTables, parseNamesList } from "./comuni-cap.mjs";
 import { compareText, letterKey } from "./cp1252.mjs";
 import { parseCurrentList } from "./localita.mjs";
 import { BoundaryIndex, parsePlaces, readBoundaries } from "./places.mjs";
-import { DataError, listed, parseOptions, readInput, writeAtomically } from "./script-io.mjs";
+import {
+    DataError,
+    listed,
+    parseComuniList,
+    parseOptions,
+    readInput,
+    writeAtomically,
+} from "./script-io.mjs";
 
 export const Header = ["codice", "nome", "sigla", "cap", "regola"];
 
@@ -300,38 +307,10 @@ export function tsvText(localities) {
 // The localities of frazioni.tsv, each checked; `codici` are the ISTAT codes of the current list,
 // which every locality must belong to.
 export function parseLocalities(text, codici) {
-    const lines = text.replace(/^\uFEFF/, "").split(/\r?\n/);
-    if (lines[0] !== Header.join("\t")) {
-        throw new DataError(`the localities do not start with the line "${Header.join("\t")}"`);
-    }
-    const localities = [];
-    lines.slice(1).forEach((line, i) => {
-        if (line === "") {
-            return;
-        }
-        const where = `line ${i + 2} of the localities`;
-        const f = line.split("\t");
-        if (f.length !== Header.length) {
-            throw new DataError(`${where} has ${f.length} fields instead of ${Header.length}`);
-        }
-        const l = Object.fromEntries(Header.map((field, j) => [field, f[j]]));
-        for (const [field, pattern] of Object.entries(Patterns)) {
-            if (!pattern.test(l[field])) {
-                throw new DataError(`${where} (${l.nome}) has no valid "${field}"`);
-            }
-        }
-        if (l.nome.trim() === "") {
-            throw new DataError(`${where} has no name`);
-        }
-        if (!codici.has(l.codice)) {
-            throw new DataError(
-                `${where} (${l.nome}) names ${l.codice}, not a comune of the current list: ` +
-                    "frazioni.tsv needs rebuilding",
-            );
-        }
-        localities.push(l);
+    return parseComuniList(text, {
+        header: Header, patterns: Patterns, codici, what: "the localities",
+        file: "frazioni.tsv",
     });
-    return localities;
 }
 
 // The report's lines for what deriveLocalities found.

@@ -6,7 +6,7 @@ import { readdirSync } from "node:fs";
 import { join } from "node:path";
 
 import { parseCsv } from "./comuni-nomi.mjs";
-import { DataError, readInput } from "./script-io.mjs";
+import { DataError, findColumns, readInput } from "./script-io.mjs";
 
 const PlaceColumns = {
     cap: "zipcode",
@@ -17,18 +17,11 @@ const PlaceColumns = {
 };
 
 // GeoNames' places from the text of IT-postal.csv: { cap, nome, sigla, lat, lon, community,
-// line }.
-// Throws DataError naming a bad line.
+// line }. Throws DataError naming a bad line.
 export function parsePlaces(text) {
     const records = parseCsv(text);
     const header = records[0] ?? [];
-    const at = {};
-    for (const [key, column] of Object.entries(PlaceColumns)) {
-        at[key] = header.indexOf(column);
-        if (at[key] < 0) {
-            throw new DataError(`the places have no column ${column}`);
-        }
-    }
+    const at = findColumns(header, PlaceColumns, "the list of places");
     const community = header.indexOf("community_code");
     const places = [];
     records.slice(1).forEach((f, i) => {

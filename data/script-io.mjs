@@ -59,6 +59,58 @@ export function writeAtomically(path, bytes) {
     }
 }
 
+// Where each of `columns` ({ key: header text }) stands in a CSV header: { key: index }. Throws
+// DataError when one is missing; `what` names the file.
+export function findColumns(header, columns, what) {
+    const at = {};
+    for (const [key, column] of Object.entries(columns)) {
+        at[key] = header.indexOf(column);
+        if (at[key] < 0) {
+            throw new DataError(`${what} has no column ${column}`);
+        }
+    }
+    return at;
+}
+
+// The records of a list derived for the comuni of today (comuni-nomi.tsv, frazioni.tsv): a
+// header line of `header`'s columns, then one TAB-separated line a record, each field matching
+// its pattern, a name in `nome` and a comune of today (one of `codici`) in `codice`. Throws
+// DataError naming the line; `what` names the list, `file` the file to rebuild.
+export function parseComuniList(text, { header, patterns, codici, what, file }) {
+    const lines = text.replace(/^\uFEFF/, "").split(/\r?\n/);
+    if (lines[0] !== header.join("\t")) {
+        throw new DataError(`${what} does not start with the line "${header.join("\t")}"`);
+    }
+    const records = [];
+    lines.slice(1).forEach((line, i) => {
+        if (line === "") {
+            return;
+        }
+        const where = `line ${i + 2} of ${what}`;
+        const f = line.split("\t");
+        if (f.length !== header.length) {
+            throw new DataError(`${where} has ${f.length} fields instead of ${header.length}`);
+        }
+        const r = Object.fromEntries(header.map((field, j) => [field, f[j]]));
+        for (const [field, pattern] of Object.entries(patterns)) {
+            if (!pattern.test(r[field])) {
+                throw new DataError(`${where} (${r.nome}) has no valid "${field}"`);
+            }
+        }
+        if (r.nome.trim() === "") {
+            throw new DataError(`${where} has no name`);
+        }
+        if (!codici.has(r.codice)) {
+            throw new DataError(
+                `${where} (${r.nome}) names ${r.codice}, not a comune of the current list: ` +
+                    `${file} needs rebuilding`,
+            );
+        }
+        records.push(r);
+    });
+    return records;
+}
+
 // The names a report counts, in brackets after the count; nothing when there are none.
 export function listed(names) {
     return names.length ? ` (${names.join(", ")})` : "";

@@ -18,7 +18,12 @@ import {
     parseLocalities,
     tsvText,
 } from "../../data/frazioni.mjs";
-import { BoundaryIndex } from "../../data/places.mjs";
+import {
+    BoundaryIndex,
+    parseBoundaries,
+    parsePlaces,
+    readBoundaries,
+} from "../../data/places.mjs";
 import { tempDirRunner } from "./test-support.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -297,7 +302,33 @@ test("the localities file round-trips and refuses a comune the list does not hav
     assert.deepEqual(parseLocalities(text, codici), r.localities);
     assert.throws(() => parseLocalities(text, new Set(["078143"])), /frazioni.tsv needs rebuilding/);
     assert.throws(() => parseLocalities(text.replace("87052", "8705"), codici), /"cap"/);
-    assert.throws(() => parseLocalities("nome\n", codici), /do not start with/);
+    assert.throws(() => parseLocalities("nome\n", codici), /does not start with/);
+});
+
+test("places and boundaries of another shape are refused, naming the line", () => {
+    const header = "country_code,zipcode,place,state,state_code,province,province_code," +
+        "community,community_code,latitude,longitude\n";
+    const line = (cap, nome, lat) => `IT,${cap},${nome},Calabria,03,Cosenza,CS,,,${lat},16.44\n`;
+    assert.deepEqual(parsePlaces(header + line("87052", "Camigliatello Silano", "39.34")).length, 1);
+    const cases = [
+        { text: "zipcode,place\n", message: /the list of places has no column province_code/ },
+        { text: header + line("8705", "Camigliatello", "39.34"), message: /line 2 .*bad CAP/ },
+        { text: header + line("87052", "", "39.34"), message: /line 2 .*bad CAP, name/ },
+        { text: header + line("87052", "Camigliatello", ""), message: /line 2 .*position/ },
+        { text: header + "IT,87052\n", message: /line 2 of the places has 2 fields/ },
+    ];
+    for (const c of cases) {
+        assert.throws(() => parsePlaces(c.text), c.message, c.text);
+    }
+    assert.throws(() => parseBoundaries('{"type":"Feature"}'), /not a GeoJSON FeatureCollection/);
+    const feature = (properties, geometry) =>
+        JSON.stringify({ type: "FeatureCollection", features: [{ type: "Feature", properties, geometry }] });
+    const square = { type: "Polygon", coordinates: [[[0, 0], [1, 0], [1, 1], [0, 0]]] };
+    assert.equal(parseBoundaries(feature({ com_istat_code: "078143", prov_acr: "CS" }, square)).length, 1);
+    assert.throws(() => parseBoundaries(feature({ prov_acr: "CS" }, square)), /feature 1 .*no comune code/);
+    assert.throws(() => parseBoundaries(feature({ com_istat_code: "078143", prov_acr: "CS" }, null)),
+                  /no comune code, province or polygon/);
+    withTempDir((dir) => assert.throws(() => readBoundaries(dir), /holds no \.geojson file/));
 });
 
 // ---- the real sources -----------------------------------------------------------------------

@@ -503,14 +503,27 @@ TEST_F(MainWindow, MakerLabelCyclesThroughItsStyles) {
 
 namespace {
 // The locality table the build generates from open data, used as a user would.
-TEST_F(MainWindow, FindsComuniInTheGeneratedLocalityTable) {
-    const std::filesystem::path table = std::filesystem::path(ZIPLO_PROGRAM_DIR) / "localita.txt";
-    if (!std::filesystem::is_regular_file(table)) {
-        GTEST_SKIP() << "no generated table at " << table;
+class GeneratedTable : public MainWindow {
+protected:
+    void SetUp() override {
+        MainWindow::SetUp();
+        const std::filesystem::path table =
+            std::filesystem::path(ZIPLO_PROGRAM_DIR) / "localita.txt";
+        if (!std::filesystem::is_regular_file(table)) {
+            GTEST_SKIP() << "no generated table at " << table;
+        }
+        std::filesystem::copy_file(table, m_dir.Path() / "localita.txt");
     }
-    std::filesystem::copy_file(table, m_dir.Path() / "localita.txt");
-    TCapForm& f = Start();
-    Choose(0);
+
+    TCapForm& StartOnTheTable() {
+        TCapForm& f = Start();
+        Choose(0);
+        return f;
+    }
+};
+
+TEST_F(GeneratedTable, FindsComuniInTheGeneratedLocalityTable) {
+    TCapForm& f = StartOnTheTable();
     EXPECT_GT(f.CAPLB->Count(), 7900);
     EXPECT_EQ(HeaderCaptions(), LocalityHeader);
 
@@ -545,14 +558,8 @@ TEST_F(MainWindow, FindsComuniInTheGeneratedLocalityTable) {
     EXPECT_EQ(f.l1->Text(), "47121");
 }
 
-TEST_F(MainWindow, FindsALocalityByItsOwnNameAndCopiesItsAddressLine) {
-    const std::filesystem::path table = std::filesystem::path(ZIPLO_PROGRAM_DIR) / "localita.txt";
-    if (!std::filesystem::is_regular_file(table)) {
-        GTEST_SKIP() << "no generated table at " << table;
-    }
-    std::filesystem::copy_file(table, m_dir.Path() / "localita.txt");
-    TCapForm& f = Start();
-    Choose(0);
+TEST_F(GeneratedTable, FindsALocalityByItsOwnNameAndCopiesItsAddressLine) {
+    TCapForm& f = StartOnTheTable();
     // Every row counts, the comuni's and their localities'.
     EXPECT_GE(f.CAPLB->Count(), 16000);
     EXPECT_EQ(f.C1->Caption(), RowCountText(f.CAPLB->Count()));
@@ -583,14 +590,8 @@ TEST_F(MainWindow, FindsALocalityByItsOwnNameAndCopiesItsAddressLine) {
     EXPECT_EQ(m_clipboard.back(), "48015 CERVIA RA\r\n");
 }
 
-TEST_F(MainWindow, PlacesOfOneNameStayApartByProvinceAndComune) {
-    const std::filesystem::path table = std::filesystem::path(ZIPLO_PROGRAM_DIR) / "localita.txt";
-    if (!std::filesystem::is_regular_file(table)) {
-        GTEST_SKIP() << "no generated table at " << table;
-    }
-    std::filesystem::copy_file(table, m_dir.Path() / "localita.txt");
-    TCapForm& f = Start();
-    Choose(0);
+TEST_F(GeneratedTable, PlacesOfOneNameStayApartByProvinceAndComune) {
+    TCapForm& f = StartOnTheTable();
     std::set<std::pair<std::string, std::string>> places; // name with its comune, province
     for (std::size_t i = 0; i < f.CAPLB->Items().Count(); ++i) {
         const TRowFields row = SplitRow(f.CAPLB->Items().Row(i));
