@@ -435,6 +435,21 @@ export function deriveNames(anpr, current, geo = {}) {
         return { codice };
     }
 
+    // A comune gone since the archive whose place lies in its own boundary (drawn before it went)
+    // went into a comune of its province that was renamed since, if one alone has a boundary
+    // beside its own: ALBAREDO ARNABOLDI into CAMPOSPINOSO, now CAMPOSPINOSO ALBAREDO.
+    function renamedBeside(last, renames) {
+        const own = boundaries.byCode(last.codice);
+        if (own === null) {
+            return null;
+        }
+        const touching = renames.filter((c) => {
+            const b = boundaries.byCode(c.codice);
+            return b !== null && BoundaryIndex.touch(own, b);
+        });
+        return touching.length === 1 ? touching[0] : null;
+    }
+
     // Today's comune a territory lies in: { codice, merged } or null when not plain.
     const resolved = new Map();
     function resolveTerritory(key) {
@@ -455,12 +470,20 @@ export function deriveNames(anpr, current, geo = {}) {
             const renames = renamedToday.get(last.sigla) ?? [];
             const step = successorAmong(last.nome, news, renames, [], () => true);
             const placed = step === null && locating ? placedIn(last) : null;
+            const beside = step === null && !placed?.codice && locating
+                ? renamedBeside(last, renames) : null;
             if (placed?.codice) {
                 found.mergers.push({
                     day: "after the archive", sigla: last.sigla, ceased: last.nome,
                     into: today.get(placed.codice).nome, rule: PlacedRule,
                 });
                 result = { codice: placed.codice, merged: true };
+            } else if (beside !== null) {
+                found.mergers.push({
+                    day: "after the archive", sigla: last.sigla, ceased: last.nome,
+                    into: beside.nome, rule: "the one comune renamed since beside it",
+                });
+                result = { codice: beside.codice, merged: true };
             } else if (step === null) {
                 found.leftOut.push({
                     day: "after the archive", sigla: last.sigla, nome: last.nome,

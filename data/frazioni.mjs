@@ -40,6 +40,7 @@ export const Header = ["codice", "nome", "sigla", "cap", "regola"];
 
 // How a locality's comune was found.
 export const Rules = {
+    fusione: "a merged comune's place: the comune it went into (comuni-nomi.tsv)",
     unico: "the one comune of its province with its CAP",
     nome: "of the comuni sharing its CAP, the one whose name its own begins with",
     confine: "of the comuni sharing its CAP, the one whose boundary holds it",
@@ -171,6 +172,11 @@ export function deriveLocalities(places, boundaries, capLists, current, names) {
         (namesAt.get(at) ?? namesAt.set(at, new Set()).get(at)).add(letterKey(p.nome));
     }
     const ownPosition = (p) => namesAt.get(`${p.lat} ${p.lon}`).size < 3;
+    const mergedInto = new Map(); // a merged comune's name and province -> today's comuni
+    for (const n of names.filter((n) => n.tipo === "fusione")) {
+        const id = `${letterKey(n.nome)} ${n.sigla}`;
+        (mergedInto.get(id) ?? mergedInto.set(id, new Set()).get(id)).add(n.codice);
+    }
     const movedComuni = new Map(); // its name and a province it has left -> the comune
     for (const n of names) {
         const t = today.get(n.codice);
@@ -237,7 +243,13 @@ export function deriveLocalities(places, boundaries, capLists, current, names) {
         let comune = null;
         let regola = null;
         let why = null;
-        if (sharing.length === 1) {
+        // The place of a merged comune lies in the comune it went into, whatever comune kept
+        // the CAP it had (BARBARANO VICENTINO's 36021 is Villaga's alone now).
+        const into = [...(mergedInto.get(`${key} ${p.sigla}`) ?? [])].map((c) => today.get(c));
+        if (into.length === 1 && (capComuni.length === 0 ||
+                                  capComuni.some((c) => c.sigla === into[0].sigla))) {
+            [comune, regola] = [into[0], "fusione"];
+        } else if (sharing.length === 1) {
             [comune, regola] = [sharing[0], "unico"];
         } else if (sharing.length > 1) {
             const named = sharing.filter((c) => afterComune(nome, c.nome) !== null);

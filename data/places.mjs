@@ -77,6 +77,9 @@ function inRing(ring, lon, lat) {
     return inside;
 }
 
+// A boundary point as text: neighbouring boundaries give their shared points alike.
+const pointKey = ([lon, lat]) => `${lon.toFixed(6)},${lat.toFixed(6)}`;
+
 // Grid cells of this many degrees index the boundaries by their bounding boxes.
 const Cell = 0.1;
 const cellOf = (v) => Math.floor(v / Cell);
@@ -163,14 +166,25 @@ export class BoundaryIndex {
         return null;
     }
 
+    // The boundary of a comune by its ISTAT code, or null.
+    byCode(codice) {
+        return this.boundaries.find((b) => b.codice === codice) ?? null;
+    }
+
+    // Whether two boundaries share a point: the comuni are neighbours.
+    static touch(a, b) {
+        const points = new Set(a.rings.flat().map(pointKey));
+        return b.rings.some((ring) => ring.some((point) => points.has(pointKey(point))));
+    }
+
     // Provinces whose comuni share a boundary point with a comune of another province: each
     // province's set of neighbours.
     neighbourProvinces() {
         const provincesAt = new Map();
         for (const b of this.boundaries) {
             for (const ring of b.rings) {
-                for (const [lon, lat] of ring) {
-                    const key = `${lon.toFixed(6)},${lat.toFixed(6)}`;
+                for (const point of ring) {
+                    const key = pointKey(point);
                     const at = provincesAt.get(key);
                     if (at === undefined) {
                         provincesAt.set(key, b.sigla);

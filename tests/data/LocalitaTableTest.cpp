@@ -66,7 +66,7 @@ TEST_F(LocalitaTableTest, HoldsEveryCurrentComuneWithItsPrefix) {
     }
     EXPECT_EQ(comuni.size(), 7896u);
     EXPECT_EQ(comuneRows, 7937u);
-    EXPECT_EQ(m_rows.Count(), 16760u);
+    EXPECT_EQ(m_rows.Count(), 16882u);
     // The one comune the list of February 2026 gives no prefix.
     EXPECT_EQ(withoutPrefix, std::vector<std::string>{"MORANSENGO-TONENGO"});
 }
@@ -97,7 +97,7 @@ TEST_F(LocalitaTableTest, NoLocalityCarriesACapOfAnotherProvince) {
             provincesOfCap[f.Cap].insert(f.Prov);
         }
     }
-    EXPECT_EQ(localities.size(), 8823u);
+    EXPECT_EQ(localities.size(), 8945u);
     for (const TRowFields& f : localities) {
         const auto found = provincesOfCap.find(f.Cap);
         EXPECT_TRUE(found == provincesOfCap.end() || found->second.contains(f.Prov))

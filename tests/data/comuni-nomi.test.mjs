@@ -291,10 +291,8 @@ test("the committed comuni-nomi.tsv is what the real archive gives now", (t) => 
             "data/comuni-nomi.tsv differs from a fresh derivation: run data/comuni-nomi.mjs " +
                 "as data/README.md says and commit the result",
         );
-        // Every comune ceased since 1990 has its successor but the two the report names.
-        assert.match(r.stdout, /of them since 1990-01-01:\n(    .*\n){2}[^ ]/);
-        assert.match(r.stdout, /BOVILLE: .*no place of its name in its province/);
-        assert.match(r.stdout, /ALBAREDO ARNABOLDI: .*its own boundary, drawn before it ceased/);
+        // Every comune ceased since 1990 has its successor but the one the report names.
+        assert.match(r.stdout, /of them since 1990-01-01:\n    .*BOVILLE: .*no place of its name in its province\n[^ ]/);
     });
 });
 

@@ -102,6 +102,7 @@ test("comuni merged since 2014 lead to today's comune", () => {
         ["BREZ", "022253", "TN"], ["CLOZ", "022253", "TN"], ["REV\xd2", "022253", "TN"], // Novella
         ["FONDO", "022252", "TN"], ["CASTELFONDO", "022252", "TN"], // Borgo d'Anaunia
         ["SERRUNGARINA", "041069", "PU"], ["SALTARA", "041069", "PU"], // Colli al Metauro
+        ["ALBAREDO ARNABOLDI", "018026", "PV"], // Campospinoso Albaredo, since the archive
     ];
     for (const [nome, istat, prov] of cases) {
         assert.deepEqual(namesOf(nome).filter((n) => n[1] === prov), [[istat, prov, "fusione"]], nome);
@@ -149,7 +150,7 @@ test("every name of comuni-nomi.txt leads to a comune of comuni-cap.txt", () => 
         assert.match(prov, /^[A-Z]{2}$/);
         kinds[kind] += 1;
     }
-    assert.deepEqual(kinds, { lingua: 139, precedente: 3379, fusione: 1300 });
+    assert.deepEqual(kinds, { lingua: 139, precedente: 3379, fusione: 1301 });
     for (let i = 1; i < names.length; ++i) {
         const order = compareNames(Buffer.from(names[i - 1][0], "latin1"), Buffer.from(names[i][0], "latin1"));
         assert.ok(order <= 0, `${names[i - 1][0]} before ${names[i][0]}`);

@@ -53,13 +53,19 @@ const comuni = [
     ["058091", "H501", "Roma", "RM", ["00118"], 20, 50],
     ["099031", "I460", "Sassofeltrio", "RN", ["47869", "61013"], 14, 44],
     ["041026", "F137", "Mercatino Conca", "PU", ["61013"], 14, 43],
+    ["018026", "B567", "Campospinoso Albaredo", "PV", ["27040"], 31, 40],
+    ["024124", "M401", "Barbarano Mossano", "VI", ["36048"], 11, 49],
+    ["024117", "L952", "Villaga", "VI", ["36021"], 12, 49],
 ];
 const square = ([codice, catasto, nome, sigla, , x, y]) => ({
     codice, catasto, nome, sigla,
     rings: [[[x, y], [x + 1, y], [x + 1, y + 1], [x, y + 1], [x, y]]],
     box: [x, y, x + 1, y + 1],
 });
-const boundaries = new BoundaryIndex(comuni.map(square));
+// Albaredo Arnaboldi's boundary was drawn before it went into Campospinoso, renamed since.
+const boundaries = new BoundaryIndex([
+    ...comuni.map(square), square(["018002", "A134", "Albaredo Arnaboldi", "PV", [], 30, 40]),
+]);
 const capLists = comuni.map(([codice, catasto, nome, sigla, cap]) => ({
     codice, nome, sigla, codiceCatastale: catasto, cap,
 }));
@@ -87,7 +93,11 @@ const archive = [
     row("1861-03-17", "1927-09-20", "066065", "G245", "PAGANICA", "AQ"),
     row("1861-03-17", "1927-09-20", "066049", "A345", "AQUILA DEGLI ABRUZZI", "AQ"),
     row("1861-03-17", "1926-12-31", "078901", "Z901", "ROVITO", "CS"),
+    row("1861-03-17", active, "018002", "A134", "ALBAREDO ARNABOLDI", "PV"),
+    row("1861-03-17", "2017-12-31", "024011", "A627", "BARBARANO VICENTINO", "VI"),
 ];
+// Renamed since the archive.
+archive.find((r) => r.nome === "CAMPOSPINOSO ALBAREDO").nome = "CAMPOSPINOSO";
 // L'Aquila began a new period the day Paganica went into it.
 archive.find((r) => r.nome === "L'AQUILA").from = "1927-09-21";
 const today = current.map(({ codice, nome, sigla }) => ({ codice, nome, sigla, straniero: "" }));
@@ -112,7 +122,7 @@ const cases = [
         name: "the CAP of one comune of the province beats a position inside another",
         place: place("Paganica", "67100", "AQ", 13.5, 43.5),
         gives: [["066049", "PAGANICA", "67100", "unico"]],
-        committed: ["066049", "PAGANICA", "AQ", "67100", "unico"],
+        committed: ["066049", "PAGANICA", "AQ", "67100"], // a merged comune too, since 1927
     },
     {
         name: "a CAP no comune of the province has and its comune's do not begin with: old",
@@ -166,6 +176,16 @@ const cases = [
         committedNone: ["SASSOFELTRIO", "PU"],
     },
     {
+        name: "a merged comune's place, whose CAP another comune kept, is in the one it went into",
+        place: place("Barbarano Vicentino", "36021", "VI", 12.5, 49.5),
+        names: [{
+            codice: "024124", nome: "BARBARANO VICENTINO", sigla: "VI", tipo: "fusione",
+            codice_ex: "024011", catasto_ex: "A627",
+        }],
+        gives: [["024124", "BARBARANO VICENTINO", "36021", "fusione"]],
+        committed: ["024124", "BARBARANO VICENTINO", "VI", "36021", "fusione"],
+    },
+    {
         name: "a final accent GeoNames writes as an apostrophe",
         place: place("San Nicolo'", "87058", "CS", 16.5, 39.5),
         gives: [["078143", "SAN NICOLÒ", "87058", "unico"]],
@@ -202,6 +222,13 @@ const cases = [
         name: "merged into the comune named after it, as the archive shows",
         ceased: "QUAREGNA",
         into: "096089",
+    },
+    {
+        name: "gone since the archive, its place in its own boundary: the neighbour renamed since",
+        ceased: "ALBAREDO ARNABOLDI",
+        place: place("Albaredo Arnaboldi", "27040", "PV", 30.5, 40.5),
+        into: "018026",
+        committed: ["018026", "ALBAREDO ARNABOLDI", "PV", "fusione"],
     },
     {
         name: "merged, no place of its name",
