@@ -85,7 +85,7 @@ std::string MakeComuniCaps() {
     return table;
 }
 
-// The table of the localities inside the comuni: as many as the real one has (about 8,800), of
+// The table of the localities inside the comuni: about as many as the real one has (8,900), of
 // made-up names, each in a comune of the table of CAPs with its CAP or one of its own; one in
 // twenty-five carries a comune's name, as about 340 real ones do.
 std::string MakeComuniPlaces(const std::string& comuniCaps) {

@@ -16,16 +16,6 @@ constexpr std::array<std::string_view, OutcomeCount> OutcomeTexts = {"ok",
                                                                      "comune sconosciuto",
                                                                      "ambiguo"};
 
-// Whether a CAP is one of a locality's (ComuneIndex::Choice::PlaceCaps).
-bool InPlaceCaps(std::string_view caps, std::string_view cap) {
-    for (std::size_t at = 0; at < caps.size(); at += 6) {
-        if (caps.substr(at, 5) == cap) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A CAP as written in a list, for comparing: blanks trimmed, and the leading zeros that a
 // spreadsheet drops from "00184" put back.
 std::string NormalCap(std::string_view cap) {
@@ -163,7 +153,7 @@ CheckResult AddressChecker::Check(const Address& address) {
     if (given.empty() || given == generic) {
         result.Cap = generic;
         result.Result = streetNotFound ? Outcome::StreetNotFound : Outcome::StreetNeeded;
-    } else if (m_comuni.HasCap(comune, given) || InPlaceCaps(place, given)) {
+    } else if (m_comuni.HasCap(comune, given) || ComuneIndex::CapsHold(place, given)) {
         result.Cap = given;
         result.Result = Outcome::ComuneCap;
     } else {

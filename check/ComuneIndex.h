@@ -55,6 +55,8 @@ public:
     }
     // Whether a CAP of five digits is one of the comune's.
     bool HasCap(const Comune& c, std::string_view cap) const;
+    // Whether CAPs written as Choice::PlaceCaps writes them hold a CAP.
+    static bool CapsHold(std::string_view caps, std::string_view cap);
     // The CAPs of a locality of that name inside the comune (as Choice::PlaceCaps), or empty
     // when the comune has no locality of that name. key is scratch kept by the caller.
     std::string_view PlaceCapsIn(std::string_view name, const Comune& c, std::string& key) const;

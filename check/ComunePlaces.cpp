@@ -56,7 +56,10 @@ std::string_view ComuneIndex::PlaceCapsOf(std::uint32_t name) const {
 }
 
 bool ComuneIndex::PlaceHasCap(std::uint32_t name, std::string_view cap) const {
-    const std::string_view caps = PlaceCapsOf(name);
+    return CapsHold(PlaceCapsOf(name), cap);
+}
+
+bool ComuneIndex::CapsHold(std::string_view caps, std::string_view cap) {
     for (std::size_t at = 0; at < caps.size(); at += CapLength + 1) {
         if (caps.substr(at, CapLength) == cap) {
             return true;
