@@ -11,14 +11,15 @@
 // tables write names (upper case; the accent GeoNames writes as an apostrophe put back: RICÒ);
 // sigla: its province; cap: its CAP; regola: how its comune was found, one of the Rules below.
 //
-// GeoNames does not say which comune a locality belongs to. Its CAP says it where one comune of
-// the province has that CAP (the comuni's CAPs as comuni-cap.txt holds them); positions are
-// approximate, so that beats the boundary. Where several comuni share the CAP, the one whose
-// boundary holds the position, if it is one of them. Where no comune of the province has it, the
-// boundary's comune, if the CAP shares its first three digits with that comune's and is no
-// city's generic XX100 code; others are old codes. A place whose name is a comune's of its
-// province is that comune, not a locality; one written after its comune ("Cervia Milano
-// Marittima") is known by its own name too.
+// GeoNames does not say which comune a locality belongs to. The place of a merged comune is in
+// the comune it went into (comuni-nomi.tsv). Else its CAP says it where one comune of the
+// province has that CAP (the comuni's CAPs as comuni-cap.txt holds them); positions are
+// approximate, so that beats the boundary. Where several comuni share the CAP, the one its name
+// begins with, else the one whose boundary holds the position, if it is one of them. Where no
+// comune of the province has it, the boundary's comune, if the CAP shares its first three digits
+// with that comune's and is no city's generic XX100 code; others are old codes. A place whose
+// name is a comune's of its province is that comune, not a locality; one written after its
+// comune ("Cervia Milano Marittima") is known by its own name too.
 
 import { basename, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -180,7 +181,8 @@ export function deriveLocalities(places, boundaries, capLists, current, names) {
     const movedComuni = new Map(); // its name and a province it has left -> the comune
     for (const n of names) {
         const t = today.get(n.codice);
-        if (n.tipo === "precedente" && n.sigla !== t.sigla && letterKey(n.nome) === letterKey(t.nome)) {
+        if (n.tipo === "precedente" && n.sigla !== t.sigla &&
+            letterKey(n.nome) === letterKey(t.nome)) {
             push(movedComuni, `${letterKey(n.nome)} ${n.sigla}`, n.codice);
         }
     }
