@@ -16,7 +16,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-// A program directory with a few comuni and a street table, made once.
+// A program directory with a few comuni, localities and a street table, made once.
 const fs::path& ProgramDir() {
     static const fs::path dir = [] {
         const fs::path d = FuzzTempDir("ziplo-check-fuzz-");
@@ -26,6 +26,9 @@ const fs::path& ProgramDir() {
                                         "FORL\xCC\t47121\tFC\t040012\r\n"
                                         "RIMINI\t47921 47922\tRN\t099014\r\n");
         WriteFile(d / "comuni-nomi.txt", "CALLIANO\t005014\tAT\tprecedente\r\n");
+        WriteFile(d / "comuni-localita.txt", "MIRAMARE\t47924\tRN\t099014\r\n"
+                                             "SAN MARTINO\t38060\tTN\t022035\r\n"
+                                             "SAN MARTINO\t47922 47923\tRN\t099014\r\n");
         WriteFile(d / "bologna.txt", "AGUCCHI (VIA)\t40131\tBO\tdisp. 129-257; pari 102-300\r\n"
                                      "AGUCCHI (VIA)\t40133\tBO\tdisp. 1-127; pari 2-98\r\n"
                                      "CAVOUR (VIA)\t40124\tBO\t\r\n");
