@@ -63,19 +63,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path out = dir / "list-checked.csv";
     WriteFile(in, input);
     fs::remove(out);
+    const auto entries = [&dir] {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) {
+            ++count;
+        }
+        return count;
+    };
+    const std::size_t tablesAndInput = entries();
     std::ostringstream err;
     const int code = RunZiploCheck({in.string()}, FoundTables(), {stdin, stdout, &err});
     Require(code == 0 || code == 1, "exit 0 or 1");
-    std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) {
-        ++entries;
-    }
     if (code == 1) {
         Require(!fs::exists(out), "a failed check leaves no output");
-        Require(entries == 4, "and no new file beside it");
+        Require(entries() == tablesAndInput, "and no new file beside it");
         return 0;
     }
-    Require(entries == 5, "the output and nothing else");
+    Require(entries() == tablesAndInput + 1, "the output and nothing else");
     const std::string written = ReadFile(out);
     // The input as the checker read it: after its byte-order mark, with its own separator.
     std::string_view body = input;
