@@ -85,6 +85,55 @@ std::string MakeComuniCaps() {
     return table;
 }
 
+// The table of the localities inside the comuni: about as many as the real one has (8,900), of
+// made-up names, each in a comune of the table of CAPs with its CAP or one of its own; one in
+// twenty-five carries a comune's name, as about 340 real ones do.
+std::string MakeComuniPlaces(const std::string& comuniCaps) {
+    constexpr std::array<std::string_view, 8> Starts = {"",      "",     "",      "MARINA DI ",
+                                                        "LIDO ", "SAN ", "CASE ", "PONTE "};
+    constexpr std::array<std::string_view, 16> Syllables = {"CA", "DE", "FI",  "GO", "LU", "MO",
+                                                            "NU", "PE", "QUA", "RI", "SU", "TA",
+                                                            "VO", "ZE", "BRI", "STE"};
+    struct Comune {
+        std::string Name, Cap, Prov, Istat;
+    };
+    std::vector<Comune> comuni;
+    RowStore store;
+    store.LoadFromBytes(comuniCaps);
+    for (std::size_t i = 0; i < store.Count(); ++i) {
+        const RowFieldViews f = SplitRowView(store.Row(i));
+        comuni.push_back({std::string(f.Place), std::string(f.Cap.substr(0, 5)),
+                          std::string(f.Prov), std::string(f.Extra)});
+    }
+    BenchRandom r(0x4652415A494F4E49ULL);
+    std::map<std::string, std::string> rows; // name and code -> the rest of the row
+    while (rows.size() < 8'800) {
+        const Comune& c = comuni[r.Below(comuni.size())];
+        std::string name;
+        if (r.Percent(4)) {
+            name = comuni[r.Below(comuni.size())].Name;
+        } else {
+            name = Starts[r.Below(Starts.size())];
+            const std::size_t syllables = 2 + r.Below(3);
+            for (std::size_t i = 0; i < syllables; ++i) {
+                name += Syllables[r.Below(Syllables.size())];
+            }
+        }
+        std::string cap = c.Cap;
+        if (r.Percent(30)) {
+            char own[8];
+            std::snprintf(own, sizeof own, "%05u", static_cast<unsigned>(r.Below(98'000) + 1'000));
+            cap = own;
+        }
+        rows[name + "\t" + c.Istat] = cap + "\t" + c.Prov + "\t" + c.Istat;
+    }
+    std::string table;
+    for (const auto& [key, rest] : rows) {
+        table += key.substr(0, key.find('\t')) + "\t" + rest + "\r\n";
+    }
+    return table;
+}
+
 // Roma's street table: as many streets as Roma has, each name once, written as the importer
 // writes them. The names and kinds come from the bench's street table, joined in pairs to
 // give that many names; one street in ten spans two or three CAPs and carries the importer's
@@ -286,6 +335,8 @@ CheckBenchmarks::CheckBenchmarks(const fs::path& dir, std::size_t rows)
     const std::string comuniCaps = MakeComuniCaps();
     const std::string roma = MakeRomaStreets();
     WriteBenchFile((m_programDir / std::string(ComuniCapTable)).string(), comuniCaps);
+    WriteBenchFile((m_programDir / std::string(ComuniPlacesTable)).string(),
+                   MakeComuniPlaces(comuniCaps));
     WriteBenchFile((m_programDir / "roma.txt").string(), roma);
     for (const std::size_t n : {m_smallRows, m_rows}) {
         WriteAddressList(ListPath(m_programDir, n), n, comuniCaps, roma);

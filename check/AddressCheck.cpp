@@ -32,9 +32,11 @@ ComuneIndex ReadComuni(const TableSource& tables) {
     if (!caps) {
         throw CheckError("no table " + std::string(ComuniCapTable) + " beside the program");
     }
-    // Without the other names, comuni are still found by today's official names.
+    // Without the other names or the localities, comuni are still found by today's official
+    // names.
     const std::optional<std::string> names = tables(ComuniNamesTable);
-    return ComuneIndex(*caps, names.value_or(std::string()));
+    const std::optional<std::string> places = tables(ComuniPlacesTable);
+    return ComuneIndex(*caps, names.value_or(std::string()), places.value_or(std::string()));
 }
 } // namespace
 
@@ -85,12 +87,24 @@ CheckResult AddressChecker::Check(const Address& address) {
     m_given = NormalCap(address.Cap);
     const std::string_view given = m_given;
     CheckResult result;
-    const ComuneIndex::Choice choice = m_comuni.Choose(comuneText, province, given, m_key);
+    ComuneIndex::Choice choice = m_comuni.Choose(comuneText, province, given, m_key);
+    // A locality of its own column: one inside the comune brings its CAPs; without a comune it
+    // names the place itself.
+    const std::string_view locality = TrimBlanks(address.Locality);
+    if (!locality.empty() && choice.Found != nullptr) {
+        const std::string_view caps = m_comuni.PlaceCapsIn(locality, *choice.Found, m_placeKey);
+        choice.PlaceCaps = caps.empty() ? choice.PlaceCaps : caps;
+    } else if (!locality.empty()) {
+        const ComuneIndex::Choice byLocality =
+            m_comuni.Choose(locality, province, given, m_placeKey);
+        choice = byLocality.Found != nullptr || byLocality.Ambiguous ? byLocality : choice;
+    }
     if (choice.Found == nullptr) {
         result.Result = choice.Ambiguous ? Outcome::Ambiguous : Outcome::UnknownComune;
         return result;
     }
     const ComuneIndex::Comune& comune = *choice.Found;
+    const std::string_view place = choice.PlaceCaps;
     result.Prov = m_comuni.ProvOf(comune);
 
     // The CAP the address has, when a street table or a single CAP tells it.
@@ -115,7 +129,9 @@ CheckResult AddressChecker::Check(const Address& address) {
                 break;
             }
         }
-    } else if (comune.CapCount == 1) {
+    } else if (place.size() == 5) {
+        cap = place;
+    } else if (place.empty() && comune.CapCount == 1) {
         cap = m_comuni.CapOf(comune);
     }
     if (!cap.empty()) {
@@ -123,15 +139,21 @@ CheckResult AddressChecker::Check(const Address& address) {
         result.Result = given.empty()  ? Outcome::Completed
                         : given == cap ? Outcome::Ok
                                        : Outcome::Different;
+        // A locality's own CAP is not its comune's only one: the comune's are right too.
+        if (result.Result == Outcome::Different && cap == place && m_comuni.HasCap(comune, given)) {
+            result.Cap = given;
+            result.Result = Outcome::ComuneCap;
+        }
         return result;
     }
     // A comune of several CAPs whose street does not tell which: the row's CAP is judged against
-    // all of the comune's; without one, or with only a city's generic code, the street is needed.
+    // all of the comune's and its locality's; without one, or with only a city's generic code,
+    // the street is needed.
     const std::string_view generic = comune.City >= 0 ? m_comuni.CapOf(comune) : std::string_view();
     if (given.empty() || given == generic) {
         result.Cap = generic;
         result.Result = streetNotFound ? Outcome::StreetNotFound : Outcome::StreetNeeded;
-    } else if (m_comuni.HasCap(comune, given)) {
+    } else if (m_comuni.HasCap(comune, given) || ComuneIndex::CapsHold(place, given)) {
         result.Cap = given;
         result.Result = Outcome::ComuneCap;
     } else {

@@ -1,9 +1,10 @@
 #pragma once
 
 // Fills in and verifies the CAP of one address from ZIPLO's tables. The comune is found by any of
-// its names (ComuneIndex); a comune whose catalogue city has a street table is placed street by
-// street (CityStreets); else a comune of one CAP gives it, and a comune of several judges the
-// row's CAP against all of them. Texts are cp1252 throughout.
+// its names or a locality's inside it (ComuneIndex); a comune whose catalogue city has a street
+// table is placed street by street (CityStreets); else a locality of one CAP, or a comune of one
+// CAP, gives it, and a comune of several judges the row's CAP against all of them and the
+// locality's. Texts are cp1252 throughout.
 
 #include "CityStreets.h"
 #include "ComuneIndex.h"
@@ -38,8 +39,9 @@ struct Address {
     std::string_view Comune;
     std::string_view Province;
     std::string_view Cap;
-    std::string_view Street; // "Via Cavour 12", "V. Cavour, 12", "Piazza dei Fiori"
-    std::string_view Number; // the house number when it has a column of its own
+    std::string_view Street;        // "Via Cavour 12", "V. Cavour, 12", "Piazza dei Fiori"
+    std::string_view Number;        // the house number when it has a column of its own
+    std::string_view Locality = {}; // a locality inside the comune, in a column of its own
 };
 
 struct CheckResult {
@@ -53,10 +55,11 @@ public:
     explicit CheckError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// The tables the checker reads beside the city street tables: every CAP of each comune, and
-// the comuni's other names.
+// The tables the checker reads beside the city street tables: every CAP of each comune, the
+// comuni's other names, and the localities inside them with their CAPs.
 inline constexpr std::string_view ComuniCapTable = "comuni-cap.txt";
 inline constexpr std::string_view ComuniNamesTable = "comuni-nomi.txt";
+inline constexpr std::string_view ComuniPlacesTable = "comuni-localita.txt";
 
 // A table's bytes by its file name ("comuni-cap.txt", "roma.txt"), or nothing when there is no
 // such table.
@@ -86,6 +89,7 @@ private:
     std::vector<CityState> m_cities;
     // Scratch, kept between rows so that a row allocates nothing.
     std::string m_key;
+    std::string m_placeKey;
     std::string m_given;
     StreetWords m_words;
     std::vector<std::size_t> m_cuts;

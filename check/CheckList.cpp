@@ -13,12 +13,24 @@ constexpr std::string_view ProvinceKeys[] = {"PROVINCIA", "PROV"};
 constexpr std::string_view CapKeys[] = {"CAP"};
 constexpr std::string_view StreetKeys[] = {"INDIRIZZO", "VIA", "ADDRESS"};
 constexpr std::string_view NumberKeys[] = {"CIVICO", "NUMERO"};
-constexpr std::array<ColumnRole, 5> Roles{{{"comune", ComuneKeys},
+// A locality inside the comune, where a list gives it beside the comune: taken after the comune,
+// so that a list whose only place column is "Località" reads it as the comune.
+constexpr std::string_view LocalityKeys[] = {"LOCALITA", "FRAZIONE"};
+constexpr std::array<ColumnRole, 6> Roles{{{"comune", ComuneKeys},
                                            {"province", ProvinceKeys},
                                            {"CAP", CapKeys},
                                            {"street", StreetKeys},
-                                           {"house number", NumberKeys}}};
-enum RoleIndex { ComuneColumn, ProvinceColumn, CapColumn, StreetColumn, NumberColumn, RoleCount };
+                                           {"house number", NumberKeys},
+                                           {"locality", LocalityKeys}}};
+enum RoleIndex {
+    ComuneColumn,
+    ProvinceColumn,
+    CapColumn,
+    StreetColumn,
+    NumberColumn,
+    LocalityColumn,
+    RoleCount
+};
 
 static_assert(RoleCount <= CsvFieldReader::Slots);
 
@@ -93,6 +105,7 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
         address.Cap = reader.Get(record, columns[CapColumn], CapColumn);
         address.Street = reader.Get(record, columns[StreetColumn], StreetColumn);
         address.Number = reader.Get(record, columns[NumberColumn], NumberColumn);
+        address.Locality = reader.Get(record, columns[LocalityColumn], LocalityColumn);
         const CheckResult result = checker.Check(address);
         // A short row is padded so that the added columns stand under their headers.
         for (std::size_t i = record.Fields.size(); i < headerFields; ++i) {

@@ -38,7 +38,8 @@ void AddOnce(std::vector<std::uint32_t>& list, std::uint32_t value) {
 }
 } // namespace
 
-ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi) {
+ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi,
+                         std::string_view localities) {
     RowStore rows;
     rows.LoadFromBytes(comuniCap);
     ViewKeyMap<std::uint32_t> byCode;
@@ -138,6 +139,7 @@ ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi
             AddName(form.Name, c, ProvOf(m_comuni[c]), NameKind::Today);
         }
     }
+    AddPlaces(localities, byCode);
     m_exact.Finish();
 }
 
@@ -229,7 +231,9 @@ ComuneIndex::Choice ComuneIndex::Choose(std::string_view name, std::string_view 
     AppendNameKey(key, name);
     const std::span<const std::uint32_t> exact = m_exact.Find(key);
     if (exact.size() == 1) {
-        return {&m_comuni[m_nameComune[exact[0]]], false};
+        const std::uint32_t comune = m_nameComune[exact[0]];
+        return (comune & PlaceBit) == 0 ? Choice{&m_comuni[comune], false}
+                                        : Chosen(exact, comune & ~PlaceBit);
     }
     if (!exact.empty()) {
         return ChooseAmong(exact, province, cap, false);
@@ -289,27 +293,31 @@ ComuneIndex::Choice ComuneIndex::ChooseAmong(std::span<const std::uint32_t> name
     // A comune of that name in the province given, today's or former, is the one meant.
     std::uint32_t found = province.empty() ? None : single(inProvince);
     if (found < Several) {
-        return {&m_comuni[found], false};
+        return Chosen(names, found);
     }
     const bool byProvince = found == Several;
     const auto kept = [&](const Name& name) { return !byProvince || inProvince(name); };
     if (!byProvince) {
         found = single(kept);
         if (found < Several) {
-            return {&m_comuni[found], false};
+            return Chosen(names, found);
         }
     }
-    // Then the one whose CAPs hold the row's, then the one called so today.
+    // Then the one whose CAPs (or its locality's of that name) hold the row's, then the comune
+    // called so today.
     if (!cap.empty()) {
-        found = single(
-            [&](const Name& name) { return kept(name) && HasCap(m_comuni[name.Comune], cap); });
+        found = single([&](const Name& name) {
+            return kept(name) &&
+                   (HasCap(m_comuni[name.Comune], cap) ||
+                    PlaceHasCap(static_cast<std::uint32_t>(&name - m_names.data()), cap));
+        });
         if (found < Several) {
-            return {&m_comuni[found], false};
+            return Chosen(names, found);
         }
     }
     found = single([&](const Name& name) { return kept(name) && name.Kind == NameKind::Today; });
     if (found < Several) {
-        return {&m_comuni[found], false};
+        return Chosen(names, found);
     }
     return {nullptr, !unique};
 }

@@ -4,8 +4,10 @@
 // them (comuni-nomi.txt and the catalogue): the official name, the name in the second language,
 // both joined ("Merano/Meran", "MERANO * MERAN"), a former name of a renamed comune or of one
 // merged into it, a catalogue city's other name, a common short form; by the same names written
-// more loosely (saints cut short, J for I), and by a long name cut short. Among several comuni of
-// one name the row's province chooses, then its CAP, then today's names over former ones.
+// more loosely (saints cut short, J for I), and by a long name cut short; and by the name of a
+// locality inside it (comuni-localita.txt), which brings the locality's own CAPs. Among several
+// places of one name the row's province chooses, then its CAP, then today's names of comuni over
+// former ones and localities.
 
 #include "KeyIndex.h"
 
@@ -31,12 +33,16 @@ public:
         std::int32_t City = -1;     // its number among the cities with street tables, or -1
     };
 
-    // Reads the two tables' bytes.
-    ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi);
+    // Reads the tables' bytes: the comuni, their other names, the localities inside them.
+    ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi,
+                std::string_view localities = {});
 
     struct Choice {
         const Comune* Found = nullptr; // the comune, or nothing
         bool Ambiguous = false;        // several comuni and nothing to choose between them
+        // Where the name is a locality's inside the comune: its own CAPs, five digits each, one
+        // blank between two; else empty.
+        std::string_view PlaceCaps = {};
     };
     // The comune a row names: its name and province as written (cp1252, either may be empty) and
     // its CAP as five digits (empty for none). key is scratch kept by the caller.
@@ -49,12 +55,17 @@ public:
     }
     // Whether a CAP of five digits is one of the comune's.
     bool HasCap(const Comune& c, std::string_view cap) const;
+    // Whether CAPs written as Choice::PlaceCaps writes them hold a CAP.
+    static bool CapsHold(std::string_view caps, std::string_view cap);
+    // The CAPs of a locality of that name inside the comune (as Choice::PlaceCaps), or empty
+    // when the comune has no locality of that name. key is scratch kept by the caller.
+    std::string_view PlaceCapsIn(std::string_view name, const Comune& c, std::string& key) const;
 
     // The table files of each city, by its number.
     const std::vector<std::vector<std::string_view>>& CityFiles() const { return m_cityFiles; }
 
 private:
-    enum class NameKind : std::uint8_t { Today, Former };
+    enum class NameKind : std::uint8_t { Today, Former, Locality };
     struct Name {
         std::uint32_t Comune = 0;
         char Prov[2] = {};
@@ -81,6 +92,14 @@ private:
     void NamesWithPrefix(std::string_view key, std::vector<std::uint32_t>& names) const;
     Choice ChooseAmong(std::span<const std::uint32_t> names, std::string_view provinceText,
                        std::string_view cap, bool unique) const;
+    // The choice of a comune among names: with the CAPs of the first of them that is a locality
+    // of that comune.
+    Choice Chosen(std::span<const std::uint32_t> names, std::uint32_t comune) const;
+    // The localities of comuni-localita.txt, as names of their comune (byCode: comuni by ISTAT
+    // code).
+    void AddPlaces(std::string_view localities, const ViewKeyMap<std::uint32_t>& byCode);
+    std::string_view PlaceCapsOf(std::uint32_t name) const;
+    bool PlaceHasCap(std::uint32_t name, std::string_view cap) const;
 
     std::vector<Comune> m_comuni;
     std::string m_texts;
@@ -88,6 +107,15 @@ private:
     std::vector<std::uint32_t> m_capsBegin; // where each comune's CAPs start, and the end
     std::vector<Name> m_names;
     std::vector<std::uint32_t> m_nameComune; // each name's comune alone, for the common case
+    // Marks a locality's name in m_nameComune, so that the common case reads nothing more.
+    static constexpr std::uint32_t PlaceBit = std::uint32_t{1} << 31;
+    // Each locality name's CAPs in m_placeCaps, by name (empty for other names).
+    struct TextSpan {
+        std::uint32_t Offset = 0;
+        std::uint32_t Length = 0;
+    };
+    std::vector<TextSpan> m_namePlaceCaps;
+    std::string m_placeCaps;
     // Indexes the names by their loose keys and sorts every key, when first needed.
     void MakeLooseKeys() const;
 

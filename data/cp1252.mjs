@@ -98,5 +98,11 @@ export function nameKey(nome) {
     return tableName(nome).bytes.toString("latin1");
 }
 
+// A name's letters and digits in plain upper case and nothing else, as the programs' name key
+// compares names: "Rico'" and "RICÒ", "Sant'Angelo" and "SANT ANGELO" are alike.
+export function letterKey(nome) {
+    return nome.normalize("NFD").replace(/\p{M}/gu, "").toUpperCase().replace(/[^A-Z0-9]/g, "");
+}
+
 // Orders plain fields (codes, provinces, CAPs) by their characters; a missing one is empty.
 export const compareText = (a = "", b = "") => (a < b ? -1 : a > b ? 1 : 0);

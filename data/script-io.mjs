@@ -25,10 +25,11 @@ export function readInput(path, parse) {
     }
 }
 
-// The values of `--name value` pairs for the given names, every one required; null (after
-// printing `usage`) when a name is unknown, lacks its value or is missing.
-export function parseOptions(argv, names, usage) {
-    const args = Object.fromEntries(names.map((name) => [name, null]));
+// The values of `--name value` pairs for the given names, every one required, and for the
+// optional ones (null when not given); null (after printing `usage`) when a name is unknown,
+// lacks its value or a required one is missing.
+export function parseOptions(argv, names, usage, optional = []) {
+    const args = Object.fromEntries([...names, ...optional].map((name) => [name, null]));
     for (let i = 0; i < argv.length; ++i) {
         const key = argv[i].replace(/^--/, "");
         if (!(key in args) || i + 1 >= argv.length) {
@@ -56,6 +57,58 @@ export function writeAtomically(path, bytes) {
         rmSync(temporary, { force: true });
         throw new DataError(`cannot write ${path}: ${e.message}`);
     }
+}
+
+// Where each of `columns` ({ key: header text }) stands in a CSV header: { key: index }. Throws
+// DataError when one is missing; `what` names the file.
+export function findColumns(header, columns, what) {
+    const at = {};
+    for (const [key, column] of Object.entries(columns)) {
+        at[key] = header.indexOf(column);
+        if (at[key] < 0) {
+            throw new DataError(`${what} has no column ${column}`);
+        }
+    }
+    return at;
+}
+
+// The records of a list derived for the comuni of today (comuni-nomi.tsv, frazioni.tsv): a
+// header line of `header`'s columns, then one TAB-separated line a record, each field matching
+// its pattern, a name in `nome` and a comune of today (one of `codici`) in `codice`. Throws
+// DataError naming the line; `what` names the list, `file` the file to rebuild.
+export function parseComuniList(text, { header, patterns, codici, what, file }) {
+    const lines = text.replace(/^\uFEFF/, "").split(/\r?\n/);
+    if (lines[0] !== header.join("\t")) {
+        throw new DataError(`${what} does not start with the line "${header.join("\t")}"`);
+    }
+    const records = [];
+    lines.slice(1).forEach((line, i) => {
+        if (line === "") {
+            return;
+        }
+        const where = `line ${i + 2} of ${what}`;
+        const f = line.split("\t");
+        if (f.length !== header.length) {
+            throw new DataError(`${where} has ${f.length} fields instead of ${header.length}`);
+        }
+        const r = Object.fromEntries(header.map((field, j) => [field, f[j]]));
+        for (const [field, pattern] of Object.entries(patterns)) {
+            if (!pattern.test(r[field])) {
+                throw new DataError(`${where} (${r.nome}) has no valid "${field}"`);
+            }
+        }
+        if (r.nome.trim() === "") {
+            throw new DataError(`${where} has no name`);
+        }
+        if (!codici.has(r.codice)) {
+            throw new DataError(
+                `${where} (${r.nome}) names ${r.codice}, not a comune of the current list: ` +
+                    `${file} needs rebuilding`,
+            );
+        }
+        records.push(r);
+    });
+    return records;
 }
 
 // The names a report counts, in brackets after the count; nothing when there are none.

@@ -47,6 +47,22 @@ std::string ReferenceStreetLine(std::string_view l0) {
     }
     return designation + (designation.back() == '\'' ? "" : " ") + name;
 }
+
+// The locality as the line writes it: a locality inside a comune, written "NAME (COMUNE)",
+// without its comune, that is without the last " (" and what follows when L0 ends in ")" and
+// the " (" does not start it; any other L0 as it stands.
+std::string ReferenceLocality(std::string_view l0) {
+    if (l0.empty() || l0.back() != ')') {
+        return std::string(l0);
+    }
+    std::size_t last = 0; // position from 1 of the last " (", 0 for none
+    for (std::size_t i = 1; i + 1 <= l0.size(); ++i) {
+        if (l0[i - 1] == ' ' && l0[i] == '(') {
+            last = i;
+        }
+    }
+    return last <= 1 ? std::string(l0) : std::string(l0.substr(0, last - 1));
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string capProv = std::string(l1.view) + " " + std::string(l2.view);
     if (mode == ListMode::Locality) {
         Require(lines.size() == 1, "a locality gives one line");
-        Require(lines[0] ==
-                    std::string(l1.view) + " " + std::string(l0.view) + " " + std::string(l2.view),
-                "the locality line is L1 L0 L2");
+        Require(lines[0] == std::string(l1.view) + " " + ReferenceLocality(l0.view) + " " +
+                                std::string(l2.view),
+                "the locality line is L1, L0 without its comune, L2");
     } else {
         Require(lines.size() == 2, "a street gives two lines");
         Require(lines[0] == ReferenceStreetLine(l0.view), "the street line has its shape");

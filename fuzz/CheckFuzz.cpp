@@ -16,7 +16,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-// A program directory with a few comuni and a street table, made once.
+// A program directory with a few comuni, localities and a street table, made once.
 const fs::path& ProgramDir() {
     static const fs::path dir = [] {
         const fs::path d = FuzzTempDir("ziplo-check-fuzz-");
@@ -26,6 +26,9 @@ const fs::path& ProgramDir() {
                                         "FORL\xCC\t47121\tFC\t040012\r\n"
                                         "RIMINI\t47921 47922\tRN\t099014\r\n");
         WriteFile(d / "comuni-nomi.txt", "CALLIANO\t005014\tAT\tprecedente\r\n");
+        WriteFile(d / "comuni-localita.txt", "MIRAMARE\t47924\tRN\t099014\r\n"
+                                             "SAN MARTINO\t38060\tTN\t022035\r\n"
+                                             "SAN MARTINO\t47922 47923\tRN\t099014\r\n");
         WriteFile(d / "bologna.txt", "AGUCCHI (VIA)\t40131\tBO\tdisp. 129-257; pari 102-300\r\n"
                                      "AGUCCHI (VIA)\t40133\tBO\tdisp. 1-127; pari 2-98\r\n"
                                      "CAVOUR (VIA)\t40124\tBO\t\r\n");
@@ -60,19 +63,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path out = dir / "list-checked.csv";
     WriteFile(in, input);
     fs::remove(out);
+    const auto entries = [&dir] {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) {
+            ++count;
+        }
+        return count;
+    };
+    const std::size_t tablesAndInput = entries();
     std::ostringstream err;
     const int code = RunZiploCheck({in.string()}, FoundTables(), {stdin, stdout, &err});
     Require(code == 0 || code == 1, "exit 0 or 1");
-    std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) {
-        ++entries;
-    }
     if (code == 1) {
         Require(!fs::exists(out), "a failed check leaves no output");
-        Require(entries == 4, "and no new file beside it");
+        Require(entries() == tablesAndInput, "and no new file beside it");
         return 0;
     }
-    Require(entries == 5, "the output and nothing else");
+    Require(entries() == tablesAndInput + 1, "the output and nothing else");
     const std::string written = ReadFile(out);
     // The input as the checker read it: after its byte-order mark, with its own separator.
     std::string_view body = input;

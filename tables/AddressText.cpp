@@ -1,12 +1,25 @@
 #include "AddressText.h"
 
+namespace {
+// A place of the locality list without the comune written after it in brackets; any other name
+// (no comune's own name ends in a bracket) as it stands.
+std::string_view LocalityOfPlace(std::string_view place) {
+    if (place.empty() || place.back() != ')') {
+        return place;
+    }
+    const auto open = place.rfind(" (");
+    return open == std::string_view::npos || open == 0 ? place : place.substr(0, open);
+}
+} // namespace
+
 std::vector<std::string> ComposeAddressLines(ListMode mode, std::string_view l0,
                                              std::string_view l1, std::string_view l2) {
     std::vector<std::string> lines;
     if (mode == ListMode::Locality) {
+        const std::string_view place = LocalityOfPlace(l0);
         std::string line;
-        line.reserve(l1.size() + l0.size() + l2.size() + 2);
-        line.append(l1).append(" ").append(l0).append(" ").append(l2);
+        line.reserve(l1.size() + place.size() + l2.size() + 2);
+        line.append(l1).append(" ").append(place).append(" ").append(l2);
         lines.push_back(std::move(line));
         return lines;
     }

@@ -100,7 +100,7 @@ std::string_view FieldText(std::string_view field, std::string& scratch);
 // different slots stay valid together, until the slot is read again.
 class CsvFieldReader {
 public:
-    static constexpr std::size_t Slots = 5;
+    static constexpr std::size_t Slots = 6;
 
     // The field at column (empty past the record's end) in slot; read and approximated as
     // FieldAsCp1252 gives them.

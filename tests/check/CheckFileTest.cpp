@@ -120,6 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "comune;cap;CAP ZIPLO;Prov. ZIPLO;Esito\r\n"
                       "Forl\xEC;47121;47121;FC;ok\r\nForl\xC3\xAC;47121;47121;FC;ok\r\n"
                       "Forl\xC3;1;;;comune sconosciuto\r\n"},
+        RoundTripCase{"LocalityColumnBesideTheComune",
+                      "Comune;Frazione;CAP\r\nSpezzano della Sila;Camigliatello Silano;87052\r\n",
+                      "Comune;Frazione;CAP;CAP ZIPLO;Prov. ZIPLO;Esito\r\n"
+                      "Spezzano della Sila;Camigliatello Silano;87052;87052;CS;ok\r\n"},
+        RoundTripCase{"LocalityColumnBeforeTheComune",
+                      "Localit\xE0;Comune\r\nCamigliatello Silano;Spezzano della Sila\r\n",
+                      "Localit\xE0;Comune;CAP ZIPLO;Prov. ZIPLO;Esito\r\n"
+                      "Camigliatello Silano;Spezzano della Sila;87052;CS;completato\r\n"},
         RoundTripCase{"OneColumn", "comune\nRimini\n",
                       "comune;CAP ZIPLO;Prov. ZIPLO;Esito\nRimini;;RN;via richiesta\n"},
         RoundTripCase{"MixedLineEnds", "COMUNE,CAP\rForli,47100\r\nPaperopoli,1\n",

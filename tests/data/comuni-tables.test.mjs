@@ -1,5 +1,5 @@
-// The comuni-cap.txt and comuni-nomi.txt that the build places beside the program, read as
-// the checker reads them: cp1252 rows of four TAB-separated fields, CR LF.
+// The comuni-cap.txt, comuni-nomi.txt and comuni-localita.txt that the build places beside the
+// program, read as the checker reads them: cp1252 rows of four TAB-separated fields, CR LF.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -25,6 +25,7 @@ function readTable(name) {
 
 const caps = readTable("comuni-cap.txt");
 const names = readTable("comuni-nomi.txt");
+const places = readTable("comuni-localita.txt");
 const capsOf = (nome) => caps.filter((r) => r[0] === nome);
 const namesOf = (nome) => names.filter((r) => r[0] === nome).map((r) => r.slice(1));
 
@@ -89,6 +90,58 @@ test("comuni-nomi.txt leads other names to today's comune", () => {
     assert.deepEqual(namesOf("CORIGLIANO"), []); // a hyphen of one language does not split
 });
 
+test("comuni merged since 2014 lead to today's comune", () => {
+    const cases = [
+        ["TRIVERO", "096088", "BI"], ["MOSSO", "096088", "BI"], // Valdilana
+        ["FORNO DI ZOLDO", "025073", "BL"], ["ZOLDO ALTO", "025073", "BL"], // Val di Zoldo
+        ["FARRA D'ALPAGO", "025072", "BL"], ["PUOS D'ALPAGO", "025072", "BL"], // Alpago
+        ["RIVA VALDOBBIA", "002002", "VC"], // Alagna Valsesia
+        ["ALICE SUPERIORE", "001317", "TO"], // Val di Chy
+        ["FORMIGNANA", "038030", "FE"], // Tresignana
+        ["TAIO", "022230", "TN"], ["COREDO", "022230", "TN"], // Predaia
+        ["BREZ", "022253", "TN"], ["CLOZ", "022253", "TN"], ["REV\xd2", "022253", "TN"], // Novella
+        ["FONDO", "022252", "TN"], ["CASTELFONDO", "022252", "TN"], // Borgo d'Anaunia
+        ["SERRUNGARINA", "041069", "PU"], ["SALTARA", "041069", "PU"], // Colli al Metauro
+        ["ALBAREDO ARNABOLDI", "018026", "PV"], // Campospinoso Albaredo, since the archive
+    ];
+    for (const [nome, istat, prov] of cases) {
+        assert.deepEqual(namesOf(nome).filter((n) => n[1] === prov), [[istat, prov, "fusione"]], nome);
+    }
+});
+
+test("comuni-localita.txt leads every locality to a comune, with CAPs of its province", () => {
+    const comuni = new Map(caps.map((r) => [r[3], { prov: r[2], caps: r[1].split(" ") }]));
+    // The first three digits of the CAPs of each province, and the province of each CAP.
+    const heads = new Map();
+    const provOf = new Map();
+    for (const { prov, caps: list } of comuni.values()) {
+        for (const cap of list) {
+            heads.set(prov, (heads.get(prov) ?? new Set()).add(cap.slice(0, 3)));
+            provOf.set(cap, (provOf.get(cap) ?? new Set()).add(prov));
+        }
+    }
+    assert.ok(places.length > 8000, `${places.length} localities`);
+    for (const [nome, capList, prov, istat] of places) {
+        const comune = comuni.get(istat);
+        assert.ok(comune, `${nome}: ${istat}`);
+        assert.equal(prov, comune.prov, nome);
+        for (const cap of capList.split(" ")) {
+            assert.match(cap, /^[0-9]{5}$/, nome);
+            // No CAP of another province, and none outside its province's own ranges.
+            assert.ok(!provOf.has(cap) || provOf.get(cap).has(prov), `${nome} ${cap} ${prov}`);
+            assert.ok(heads.get(prov).has(cap.slice(0, 3)), `${nome} ${cap} ${prov}`);
+        }
+    }
+    const placesOf = (nome) => places.filter((r) => r[0] === nome).map((r) => r.slice(1));
+    assert.deepEqual(placesOf("CAMIGLIATELLO SILANO"), [["87052", "CS", "078143"]]);
+    assert.deepEqual(placesOf("MILANO MARITTIMA"), [["48015", "RA", "039007"]]);
+    assert.deepEqual(placesOf("PAGANICA"), [["67100", "AQ", "066049"]]);
+    for (let i = 1; i < places.length; ++i) {
+        const order = compareNames(Buffer.from(places[i - 1][0], "latin1"), Buffer.from(places[i][0], "latin1"));
+        assert.ok(order <= 0, `${places[i - 1][0]} before ${places[i][0]}`);
+    }
+});
+
 test("every name of comuni-nomi.txt leads to a comune of comuni-cap.txt", () => {
     const codes = new Set(caps.map((r) => r[3]));
     const kinds = { lingua: 0, precedente: 0, fusione: 0 };
@@ -97,7 +150,7 @@ test("every name of comuni-nomi.txt leads to a comune of comuni-cap.txt", () => 
         assert.match(prov, /^[A-Z]{2}$/);
         kinds[kind] += 1;
     }
-    assert.deepEqual(kinds, { lingua: 139, precedente: 3379, fusione: 449 });
+    assert.deepEqual(kinds, { lingua: 139, precedente: 3379, fusione: 1301 });
     for (let i = 1; i < names.length; ++i) {
         const order = compareNames(Buffer.from(names[i - 1][0], "latin1"), Buffer.from(names[i][0], "latin1"));
         assert.ok(order <= 0, `${names[i - 1][0]} before ${names[i][0]}`);

@@ -5,6 +5,7 @@
 #include "platform/Header.h"
 #include "platform/ListBox.h"
 #include "platform/RzLabel.h"
+#include "tables/Catalogue.h"
 #include "tables/ProgramDir.h"
 #include "tables/RowFields.h"
 
@@ -18,7 +19,9 @@
 
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -500,14 +503,27 @@ TEST_F(MainWindow, MakerLabelCyclesThroughItsStyles) {
 
 namespace {
 // The locality table the build generates from open data, used as a user would.
-TEST_F(MainWindow, FindsComuniInTheGeneratedLocalityTable) {
-    const std::filesystem::path table = std::filesystem::path(ZIPLO_PROGRAM_DIR) / "localita.txt";
-    if (!std::filesystem::is_regular_file(table)) {
-        GTEST_SKIP() << "no generated table at " << table;
+class GeneratedTable : public MainWindow {
+protected:
+    void SetUp() override {
+        MainWindow::SetUp();
+        const std::filesystem::path table =
+            std::filesystem::path(ZIPLO_PROGRAM_DIR) / "localita.txt";
+        if (!std::filesystem::is_regular_file(table)) {
+            GTEST_SKIP() << "no generated table at " << table;
+        }
+        std::filesystem::copy_file(table, m_dir.Path() / "localita.txt");
     }
-    std::filesystem::copy_file(table, m_dir.Path() / "localita.txt");
-    TCapForm& f = Start();
-    Choose(0);
+
+    TCapForm& StartOnTheTable() {
+        TCapForm& f = Start();
+        Choose(0);
+        return f;
+    }
+};
+
+TEST_F(GeneratedTable, FindsComuniInTheGeneratedLocalityTable) {
+    TCapForm& f = StartOnTheTable();
     EXPECT_GT(f.CAPLB->Count(), 7900);
     EXPECT_EQ(HeaderCaptions(), LocalityHeader);
 
@@ -527,7 +543,7 @@ TEST_F(MainWindow, FindsComuniInTheGeneratedLocalityTable) {
     f.Ed1->SetText("misiliscemi");
     EXPECT_EQ(f.l0->Text(), "MISILISCEMI");
     f.Ed1->SetText("alano di piave");
-    EXPECT_EQ(f.l0->Text(), "MISILISCEMI"); // merged into SETTEVILLE: nothing found
+    EXPECT_EQ(f.l0->Text(), "ALANO DI PIAVE (SETTEVILLE)"); // merged: a locality of Setteville
 
     f.Ed1->SetText("");
     QTest::keyClicks(f.Ed1, QStringLiteral("roma"));
@@ -540,5 +556,54 @@ TEST_F(MainWindow, FindsComuniInTheGeneratedLocalityTable) {
     f.Ed1->SetText("forl\xEC");
     EXPECT_EQ(f.l0->Text(), "FORL\xCC");
     EXPECT_EQ(f.l1->Text(), "47121");
+}
+
+TEST_F(GeneratedTable, FindsALocalityByItsOwnNameAndCopiesItsAddressLine) {
+    TCapForm& f = StartOnTheTable();
+    // Every row counts, the comuni's and their localities'.
+    EXPECT_GE(f.CAPLB->Count(), 16000);
+    EXPECT_EQ(f.C1->Caption(), RowCountText(f.CAPLB->Count()));
+
+    QTest::keyClicks(f.Ed1, QStringLiteral("camigliatello s"));
+    ASSERT_GE(f.CAPLB->ItemIndex(), 0);
+    f.CAPLB->RepaintNow();
+    // Its own CAP, its comune's province and telephone prefix, and its comune in brackets.
+    EXPECT_EQ(SplitRow(f.CAPLB->Items().Row(f.CAPLB->ItemIndex())),
+              (TRowFields{"CAMIGLIATELLO SILANO (SPEZZANO DELLA SILA)", "87052", "CS", "0984"}));
+    EXPECT_EQ(f.l0->Text(), "CAMIGLIATELLO SILANO (SPEZZANO DELLA SILA)");
+    EXPECT_EQ(f.l1->Text(), "87052");
+    EXPECT_EQ(f.l2->Text(), "CS");
+    // The address line names the locality alone.
+    f.SB2->click();
+    ASSERT_FALSE(m_clipboard.empty());
+    EXPECT_EQ(m_clipboard.back(), "87052 CAMIGLIATELLO SILANO CS\r\n");
+
+    // A locality known by the name written after its comune's.
+    f.Ed1->SetText("milano m");
+    EXPECT_EQ(f.l0->Text(), "MILANO MARITTIMA (CERVIA)");
+    f.SB2->click();
+    EXPECT_EQ(m_clipboard.back(), "48015 MILANO MARITTIMA RA\r\n");
+    // A comune's own line is as it was.
+    f.Ed1->SetText("cervia");
+    EXPECT_EQ(f.l0->Text(), "CERVIA");
+    f.SB2->click();
+    EXPECT_EQ(m_clipboard.back(), "48015 CERVIA RA\r\n");
+}
+
+TEST_F(GeneratedTable, PlacesOfOneNameStayApartByProvinceAndComune) {
+    TCapForm& f = StartOnTheTable();
+    std::set<std::pair<std::string, std::string>> places; // name with its comune, province
+    for (std::size_t i = 0; i < f.CAPLB->Items().Count(); ++i) {
+        const TRowFields row = SplitRow(f.CAPLB->Items().Row(i));
+        if (row.Place.starts_with("SAN MARTINO (")) {
+            places.emplace(row.Place, row.Prov);
+        }
+    }
+    EXPECT_GE(places.size(), 2u);
+    std::set<std::string> provinces;
+    for (const auto& place : places) {
+        provinces.insert(place.second);
+    }
+    EXPECT_GE(provinces.size(), 2u);
 }
 } // namespace

@@ -20,7 +20,8 @@ for f in ziplo ziplo-import-streets ziplo-check; do
     fail "bin/$f does not lead to lib/ziplo/$f"
 done
 for f in ziplo.installed localita.txt localita-LICENSE.md milano.txt milano-NOTICE.md \
-         bologna.txt comuni-cap.txt comuni-nomi.txt comuni-nomi-NOTICE.md; do
+         bologna.txt comuni-cap.txt comuni-nomi.txt comuni-nomi-NOTICE.md comuni-localita.txt \
+         frazioni-NOTICE.md; do
   [ -f "$progdir/$f" ] || fail "lib/ziplo/$f is missing"
 done
 for f in "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \

@@ -30,6 +30,7 @@ for path in ./usr/bin/ziplo ./usr/bin/ziplo-import-streets ./usr/bin/ziplo-check
             ./usr/lib/ziplo/milano.txt ./usr/lib/ziplo/milano-NOTICE.md \
             ./usr/lib/ziplo/bologna.txt ./usr/lib/ziplo/comuni-cap.txt \
             ./usr/lib/ziplo/comuni-nomi.txt ./usr/lib/ziplo/comuni-nomi-NOTICE.md \
+            ./usr/lib/ziplo/comuni-localita.txt ./usr/lib/ziplo/frazioni-NOTICE.md \
             ./usr/share/applications/it.norva.ziplo.desktop \
             ./usr/share/metainfo/it.norva.ziplo.metainfo.xml \
             ./usr/share/icons/hicolor/256x256/apps/it.norva.ziplo.png \
