@@ -9,9 +9,10 @@ here="$(cd "$(dirname "$0")" && pwd)"
 zip="$1"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-expected="LEGGIMI.txt bologna-NOTICE.md bologna.txt comuni-cap.txt comuni-nomi-NOTICE.md
-comuni-nomi.txt localita-LICENSE.md localita-comuni-ita-LICENSE.md localita.txt milano-NOTICE.md
-milano.txt ziplo-check.exe ziplo-import-streets.exe"
+expected="LEGGIMI.txt bologna-NOTICE.md bologna.txt comuni-cap.txt comuni-localita.txt
+comuni-nomi-NOTICE.md comuni-nomi.txt frazioni-NOTICE.md localita-LICENSE.md
+localita-comuni-ita-LICENSE.md localita.txt milano-NOTICE.md milano.txt ziplo-check.exe
+ziplo-import-streets.exe"
 held="$(unzip -Z1 "$zip" | grep -v '/$' | sed 's|^ziplo/||' | sort | tr '\n' ' ')"
 [ "$held" = "$(echo $expected | tr ' ' '\n' | sort | tr '\n' ' ')" ] ||
   fail "the zip holds: $held"

@@ -39,7 +39,7 @@ folder() {
 counts() { tr -d '\r' < "$1" | grep -E '^(rows read|  [a-z ]+): '; }
 
 # ---- the bundled tables: both builds check with the same bytes ------------------------------
-for table in localita.txt comuni-cap.txt comuni-nomi.txt bologna.txt milano.txt; do
+for table in localita.txt comuni-cap.txt comuni-nomi.txt comuni-localita.txt bologna.txt milano.txt; do
   if cmp -s "$win/$table" "$lin/$table"; then ok "table $table is the Linux build's"
   else fail "table $table" "differs from the Linux build's"; fi
 done
