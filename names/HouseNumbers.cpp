@@ -138,6 +138,52 @@ bool IsNumberMark(std::string_view word) {
            word == "CIV." || word == "CIVICO";
 }
 
+bool IsNoHouseNumber(std::string_view word) {
+    // Its letters S, N, C in turn, each perhaps followed by a dot.
+    constexpr std::string_view Letters = "SNC";
+    std::size_t letter = 0;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (letter < Letters.size() &&
+            PlainUpperCp1252(static_cast<unsigned char>(word[i])) == Letters[letter]) {
+            ++letter;
+        } else if (word[i] != '.' || i == 0 || word[i - 1] == '.') {
+            return false;
+        }
+    }
+    return letter == Letters.size();
+}
+
+std::string_view WithoutNoHouseNumber(std::string_view street) {
+    const auto lastWord = [](std::string_view text) {
+        while (!text.empty() && IsWordSeparator(static_cast<unsigned char>(text.back()))) {
+            text.remove_suffix(1);
+        }
+        std::size_t start = text.size();
+        while (start > 0 && !IsWordSeparator(static_cast<unsigned char>(text[start - 1]))) {
+            --start;
+        }
+        return std::pair{text.substr(0, start), text.substr(start)};
+    };
+    auto [before, word] = lastWord(street);
+    if (!IsNoHouseNumber(word)) {
+        return street;
+    }
+    const auto [beforeMark, mark] = lastWord(before);
+    char upper[8];
+    if (!mark.empty() && mark.size() <= sizeof upper) {
+        for (std::size_t i = 0; i < mark.size(); ++i) {
+            upper[i] = static_cast<char>(PlainUpperCp1252(static_cast<unsigned char>(mark[i])));
+        }
+        if (IsNumberMark(std::string_view(upper, mark.size()))) {
+            before = beforeMark;
+        }
+    }
+    while (!before.empty() && IsWordSeparator(static_cast<unsigned char>(before.back()))) {
+        before.remove_suffix(1);
+    }
+    return before;
+}
+
 std::optional<int> LeadingHouseNumber(std::string_view text) {
     text = TrimBlanks(text);
     std::size_t i = 0;
