@@ -74,9 +74,7 @@ CheckResult AddressChecker::Check(const Address& address) {
         }
     }
     // A CAP as a spreadsheet writes it is read as the CAP; any other text is kept, for comparing.
-    if (std::optional<std::string> read = ReadCap(address.Cap)) {
-        m_given = std::move(*read);
-    } else {
+    if (!ReadCap(address.Cap, m_given)) {
         m_given = TrimBlanks(address.Cap);
     }
     const std::string_view given = m_given;

@@ -36,11 +36,11 @@ StreetFold::CapRead StreetFold::ReadCap(std::string& cap) const {
         return cap == m_layout->GenericCap ? CapRead::Generic : read;
     }
     bool padded = false;
-    std::optional<std::string> read = ::ReadCap(cap, &padded);
-    if (!read) {
+    std::string read;
+    if (!::ReadCap(cap, read, &padded)) {
         return CapRead::None;
     }
-    cap = std::move(*read);
+    cap = std::move(read);
     return padded ? CapRead::Padded : CapRead::Whole;
 }
 

@@ -154,32 +154,41 @@ bool IsNoHouseNumber(std::string_view word) {
 }
 
 std::string_view WithoutNoHouseNumber(std::string_view street) {
-    const auto lastWord = [](std::string_view text) {
+    const auto trimmed = [](std::string_view text) {
         while (!text.empty() && IsWordSeparator(static_cast<unsigned char>(text.back()))) {
             text.remove_suffix(1);
         }
+        return text;
+    };
+    const auto wordStart = [](std::string_view text) {
         std::size_t start = text.size();
         while (start > 0 && !IsWordSeparator(static_cast<unsigned char>(text[start - 1]))) {
             --start;
         }
-        return std::pair{text.substr(0, start), text.substr(start)};
+        return start;
     };
-    auto [before, word] = lastWord(street);
-    if (!IsNoHouseNumber(word)) {
+    std::string_view before = trimmed(street);
+    // Most streets end otherwise: looked at no further.
+    if (before.empty() || (PlainUpperCp1252(static_cast<unsigned char>(before.back())) != 'C' &&
+                           before.back() != '.')) {
         return street;
     }
-    const auto [beforeMark, mark] = lastWord(before);
+    std::size_t start = wordStart(before);
+    if (!IsNoHouseNumber(before.substr(start))) {
+        return street;
+    }
+    before = trimmed(before.substr(0, start));
+    // A number mark before it goes too: "n. snc".
+    start = wordStart(before);
+    const std::string_view mark = before.substr(start);
     char upper[8];
     if (!mark.empty() && mark.size() <= sizeof upper) {
         for (std::size_t i = 0; i < mark.size(); ++i) {
             upper[i] = static_cast<char>(PlainUpperCp1252(static_cast<unsigned char>(mark[i])));
         }
         if (IsNumberMark(std::string_view(upper, mark.size()))) {
-            before = beforeMark;
+            before = trimmed(before.substr(0, start));
         }
-    }
-    while (!before.empty() && IsWordSeparator(static_cast<unsigned char>(before.back()))) {
-        before.remove_suffix(1);
     }
     return before;
 }

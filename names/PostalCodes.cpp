@@ -23,7 +23,21 @@ std::string_view Trimmed(std::string_view text) {
 }
 } // namespace
 
-std::optional<std::string> ReadCap(std::string_view text, bool* padded) {
+bool ReadCap(std::string_view text, std::string& cap, bool* padded) {
+    if (padded != nullptr) {
+        *padded = false;
+    }
+    // Most CAPs are five digits as they stand, or none.
+    if (text.empty()) {
+        return false;
+    }
+    if (text.size() == CapDigits && AllDigits(text)) {
+        if (text == "00000") {
+            return false;
+        }
+        cap.assign(text);
+        return true;
+    }
     text = Trimmed(text);
     // Italy's prefix: I or IT, then a hyphen or blanks, or nothing.
     if (!text.empty() && PlainUpperCp1252(static_cast<unsigned char>(text[0])) == 'I') {
@@ -37,24 +51,25 @@ std::optional<std::string> ReadCap(std::string_view text, bool* padded) {
         text = Trimmed(text.substr(at));
     }
     // A number's decimal part of zeros.
-    const std::size_t point = text.find_first_of(".,");
-    if (point != std::string_view::npos) {
+    std::size_t point = 0;
+    while (point < text.size() && text[point] != '.' && text[point] != ',') {
+        ++point;
+    }
+    if (point < text.size()) {
         const std::string_view decimals = text.substr(point + 1);
         if (decimals.empty() || decimals.find_first_not_of('0') != std::string_view::npos) {
-            return std::nullopt;
+            return false;
         }
         text = text.substr(0, point);
     }
-    if (text.size() < FewestDigits || text.size() > CapDigits || !AllDigits(text)) {
-        return std::nullopt;
+    if (text.size() < FewestDigits || text.size() > CapDigits || !AllDigits(text) ||
+        text.find_first_not_of('0') == std::string_view::npos) {
+        return false;
     }
-    std::string cap(CapDigits - text.size(), '0');
+    cap.assign(CapDigits - text.size(), '0');
     cap += text;
-    if (cap == "00000") {
-        return std::nullopt;
-    }
     if (padded != nullptr) {
         *padded = text.size() < CapDigits;
     }
-    return cap;
+    return true;
 }

@@ -26,7 +26,9 @@ class ReadCapTest : public testing::TestWithParam<CapCase> {};
 
 TEST_P(ReadCapTest, ReadsTheFiveDigits) {
     bool padded = !GetParam().padded;
-    EXPECT_EQ(ReadCap(GetParam().text, &padded), GetParam().cap);
+    std::string cap = "before";
+    EXPECT_EQ(ReadCap(GetParam().text, cap, &padded), GetParam().cap.has_value());
+    EXPECT_EQ(cap, GetParam().cap.value_or("before"));
     if (GetParam().cap) {
         EXPECT_EQ(padded, GetParam().padded);
     }
