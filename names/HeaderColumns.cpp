@@ -58,26 +58,28 @@ std::vector<std::string> Vocabulary(std::span<const ColumnMeaning> roles,
     return sorted;
 }
 
-// A glued word as known words only, or false.
+// A glued word as known words only, or false. Each place is tried once, from the end: a word
+// that splits two ways ("EMAIL", "E" and "MAIL") costs no more.
 bool SplitWhole(std::string_view key, const std::vector<std::string>& vocabulary,
                 std::vector<std::string>& parts) {
-    for (const std::string& w : vocabulary) {
-        if (key == w) {
-            parts.emplace_back(w);
-            return true;
-        }
-    }
-    for (const std::string& w : vocabulary) {
-        if (w.size() < key.size() && key.substr(0, w.size()) == w) {
-            const std::size_t mark = parts.size();
-            parts.emplace_back(w);
-            if (SplitWhole(key.substr(w.size()), vocabulary, parts)) {
-                return true;
+    // next[i]: the length of the longest known word at i after which the rest splits; 0 for none.
+    std::vector<std::size_t> next(key.size() + 1, 0);
+    for (std::size_t i = key.size(); i-- > 0;) {
+        for (const std::string& w : vocabulary) { // longest first
+            if (w.size() <= key.size() - i && key.substr(i, w.size()) == w &&
+                (i + w.size() == key.size() || next[i + w.size()] != 0)) {
+                next[i] = w.size();
+                break;
             }
-            parts.resize(mark);
         }
     }
-    return false;
+    if (key.empty() || next[0] == 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < key.size(); i += next[i]) {
+        parts.emplace_back(key.substr(i, next[i]));
+    }
+    return true;
 }
 
 struct Peeled {
