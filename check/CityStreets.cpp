@@ -458,7 +458,10 @@ CityStreets::Placement CityStreets::PlaceWords(std::string_view street, std::str
     if (count == 0) {
         return Placement::NotFound;
     }
-    const auto [kindLength, kind] = kinds.Of(words);
+    // Named apart, not bound: the searches below capture them.
+    const std::pair<std::size_t, std::uint16_t> kindFound = kinds.Of(words);
+    const std::size_t kindLength = kindFound.first;
+    const std::uint16_t kind = kindFound.second;
     std::size_t nameStart = kindLength;
     if (kindLength > 0 && nameStart + 1 < count && IsArticle(words.Word(nameStart))) {
         ++nameStart;
