@@ -1,6 +1,8 @@
 #include "AddressCheck.h"
 
+#include "names/HouseNumbers.h"
 #include "names/NameKey.h"
+#include "names/PostalCodes.h"
 #include "text/Blanks.h"
 
 #include <algorithm>
@@ -15,17 +17,6 @@ constexpr std::array<std::string_view, OutcomeCount> OutcomeTexts = {"ok",
                                                                      "via non trovata",
                                                                      "comune sconosciuto",
                                                                      "ambiguo"};
-
-// A CAP as written in a list, for comparing: blanks trimmed, and the leading zeros that a
-// spreadsheet drops from "00184" put back.
-std::string NormalCap(std::string_view cap) {
-    cap = TrimBlanks(cap);
-    std::string text(cap);
-    if (!text.empty() && text.size() < 5 && AllDigits(text)) {
-        text.insert(0, 5 - text.size(), '0');
-    }
-    return text;
-}
 
 ComuneIndex ReadComuni(const TableSource& tables) {
     const std::optional<std::string> caps = tables(ComuniCapTable);
@@ -84,7 +75,10 @@ CheckResult AddressChecker::Check(const Address& address) {
             }
         }
     }
-    m_given = NormalCap(address.Cap);
+    // A CAP as a spreadsheet writes it is read as the CAP; any other text is kept, for comparing.
+    if (!ReadCap(address.Cap, m_given)) {
+        m_given = TrimBlanks(address.Cap);
+    }
     const std::string_view given = m_given;
     CheckResult result;
     ComuneIndex::Choice choice = m_comuni.Choose(comuneText, province, given, m_key);
@@ -112,8 +106,10 @@ CheckResult AddressChecker::Check(const Address& address) {
     bool streetNotFound = false;
     if (comune.City >= 0) {
         CityStreets& city = Streets(comune.City);
-        if (!city.Empty() && !TrimBlanks(address.Street).empty()) {
-            switch (city.Place(address.Street, address.Number, m_kinds, m_words, m_cuts, cap)) {
+        // "SNC" (no house number) is never part of the street's name.
+        const std::string_view street = WithoutNoHouseNumber(address.Street);
+        if (!city.Empty() && !TrimBlanks(street).empty()) {
+            switch (city.Place(street, address.Number, m_kinds, m_words, m_cuts, cap)) {
             case CityStreets::Placement::NotFound:
                 streetNotFound = true;
                 break;

@@ -21,17 +21,23 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr std::string_view Usage =
-    "usage: ziplo-check IN.csv|- [OUT.csv|-]\n"
+    "usage: ziplo-check [OPTIONS] IN.csv|- [OUT.csv|-]\n"
     "Fills in and checks the CAPs of a list of addresses with ZIPLO's tables.\n"
-    "  IN.csv   a list with a header row: a comune column (comune, citt\xC3\xA0, localit\xC3\xA0) "
-    "and,"
-    " where there are, provincia, cap, indirizzo (or via), civico and a locality beside the"
-    " comune (localit\xC3\xA0, frazione); - for standard input\n"
+    "  IN.csv   a list with a header row: a comune column and, where there are, the province,"
+    " CAP, street, house number and a locality inside the comune, found by what their headers"
+    " say (\"comune\", \"nome_comune\", \"DESCRIZIONECOMUNE\", \"sigla_provincia\","
+    " \"cap\", \"indirizzo\", \"numero civico\", \"frazione\"...); - for standard input\n"
     "  OUT.csv  where the list goes with the columns \"CAP ZIPLO\", \"Prov. ZIPLO\" and \"Esito\""
     " added; - for standard output; by default IN-checked.csv beside IN, or standard output when"
     " IN is not a regular file\n"
-    "  --help     this text\n"
-    "  --version  the version\n"
+    "  --comune COLUMN     the comune's column: its header or its number, counted from 1\n"
+    "  --provincia COLUMN  the province's column\n"
+    "  --cap COLUMN        the CAP's column\n"
+    "  --indirizzo COLUMN  the street's column\n"
+    "  --civico COLUMN     the house number's column\n"
+    "  --localita COLUMN   the column of a locality inside the comune (a frazione)\n"
+    "  --help              this text\n"
+    "  --version           the version\n"
     "Outcomes: ok, completato, diverso, cap del comune, via richiesta, via non trovata, comune"
     " sconosciuto, ambiguo (see the manual page). The count of each goes to standard error.\n";
 
@@ -81,7 +87,33 @@ int RunZiploCheck(const std::vector<std::string>& args, const TableSource& table
                   const CheckStreams& streams) {
     std::ostream& err = *streams.Err;
     std::vector<std::string> positional;
-    for (const std::string& arg : args) {
+    NamedColumns named;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        // A column named: "--cap 3", "--cap=CAP scuola".
+        const auto option =
+            std::find_if(ColumnOptions.begin(), ColumnOptions.end(), [&arg](std::string_view o) {
+                return arg == o ||
+                       (arg.starts_with(o) && arg.size() > o.size() && arg[o.size()] == '=');
+            });
+        if (option != ColumnOptions.end()) {
+            const auto role = static_cast<std::size_t>(option - ColumnOptions.begin());
+            std::string value;
+            if (arg.size() > option->size()) {
+                value = arg.substr(option->size() + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            }
+            if (value.empty() || !named[role].empty()) {
+                err << "ziplo-check: " << *option
+                    << (value.empty() ? " needs a column: a header or a number counted from 1\n"
+                                      : " is given twice\n")
+                    << Usage;
+                return 2;
+            }
+            named[role] = std::move(value);
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             Print(streams.Out, Usage);
             return 0;
@@ -164,7 +196,8 @@ int RunZiploCheck(const std::vector<std::string>& args, const TableSource& table
         };
         CheckSummary summary;
         try {
-            summary = CheckCsv(fromStdin ? streams.In : input->File(), write, checker, progress);
+            summary =
+                CheckCsv(fromStdin ? streams.In : input->File(), write, checker, progress, named);
             if (output) {
                 output->Commit();
             } else if (std::fflush(streams.Out) != 0) {

@@ -20,7 +20,8 @@ struct CheckStreams {
     std::ostream* Err = nullptr; // messages and the summary
 };
 
-// ziplo-check IN.csv|- [OUT.csv|-], --help, --version. Returns the exit code: 0 done, 1 the
-// check failed, 2 wrong arguments.
+// ziplo-check [--comune|--provincia|--cap|--indirizzo|--civico COLUMN]... IN.csv|- [OUT.csv|-],
+// --help, --version. Returns the exit code: 0 done, 1 the check failed (a column named is not in
+// the list among the reasons), 2 wrong arguments.
 int RunZiploCheck(const std::vector<std::string>& args, const TableSource& tables,
                   const CheckStreams& streams);

@@ -1,59 +1,69 @@
 #include "CheckList.h"
 
 #include "names/HeaderColumns.h"
+#include "text/Cp1252.h"
 #include "text/Csv.h"
 #include "text/Encoding.h"
 
 namespace {
 constexpr std::size_t FlushAt = std::size_t{1} << 20;
 
-// Columns by their header's key ("Città" is CITTA, "Prov." is PROV), most usual first.
-constexpr std::string_view ComuneKeys[] = {"COMUNE", "CITTA", "LOCALITA"};
-constexpr std::string_view ProvinceKeys[] = {"PROVINCIA", "PROV"};
-constexpr std::string_view CapKeys[] = {"CAP"};
-constexpr std::string_view StreetKeys[] = {"INDIRIZZO", "VIA", "ADDRESS"};
-constexpr std::string_view NumberKeys[] = {"CIVICO", "NUMERO"};
-// A locality inside the comune, where a list gives it beside the comune: taken after the comune,
-// so that a list whose only place column is "Località" reads it as the comune.
-constexpr std::string_view LocalityKeys[] = {"LOCALITA", "FRAZIONE"};
-constexpr std::array<ColumnRole, 6> Roles{{{"comune", ComuneKeys},
-                                           {"province", ProvinceKeys},
-                                           {"CAP", CapKeys},
-                                           {"street", StreetKeys},
-                                           {"house number", NumberKeys},
-                                           {"locality", LocalityKeys}}};
-enum RoleIndex {
-    ComuneColumn,
-    ProvinceColumn,
-    CapColumn,
-    StreetColumn,
-    NumberColumn,
-    LocalityColumn,
-    RoleCount
-};
+static_assert(AddressColumnCount <= CsvFieldReader::Slots);
 
-static_assert(RoleCount <= CsvFieldReader::Slots);
-
-std::vector<std::size_t> FindListColumns(const CsvRecordView& header,
+// The columns the user named, then the others by what their headers mean.
+std::vector<std::size_t> FindListColumns(const CsvRecordView& header, const NamedColumns& named,
                                          std::vector<std::string>& used) {
     std::vector<std::string> texts;
     CsvFieldReader reader;
     for (std::size_t i = 0; i < header.Fields.size(); ++i) {
         texts.emplace_back(reader.Get(header, i, 0));
     }
-    std::vector<std::size_t> columns = FindColumns(texts, Roles);
-    AddColumnsUsed(texts, Roles, columns, used);
-    if (columns[ComuneColumn] == NoColumn) {
-        throw CheckError("no comune column: the header has " + HeaderList(texts) +
-                         "; the comune is looked for under comune, citt\xC3\xA0, localit\xC3\xA0");
+    const std::span<const ColumnMeaning> roles = AddressColumnMeanings();
+    std::vector<std::size_t> given(roles.size(), NoColumn);
+    for (std::size_t role = 0; role < roles.size(); ++role) {
+        if (named[role].empty()) {
+            continue;
+        }
+        // A name typed on a command line is UTF-8, or cp1252 on an older system.
+        std::string scratch;
+        std::string error;
+        const std::optional<std::size_t> column =
+            NamedColumn(texts, FieldAsCp1252(named[role], scratch), &error);
+        if (!column) {
+            throw CheckError(std::string(ColumnOptions[role]) + " " + named[role] + ": " + error);
+        }
+        for (std::size_t other = 0; other < role; ++other) {
+            if (given[other] == *column) {
+                throw CheckError(std::string(ColumnOptions[other]) + " and " +
+                                 std::string(ColumnOptions[role]) + " both name column " +
+                                 std::to_string(*column + 1) + " (" + Cp1252ToUtf8(texts[*column]) +
+                                 ")");
+            }
+        }
+        given[role] = *column;
     }
-    return columns;
+    const ColumnsByMeaning found = FindColumnsByMeaning(texts, roles, given);
+    if (found.Tied) {
+        const auto& [role, first, second] = *found.Tied;
+        throw CheckError("two columns fit the " + std::string(roles[role].Name) + " equally: \"" +
+                         Cp1252ToUtf8(texts[first]) + "\" (column " + std::to_string(first + 1) +
+                         ") and \"" + Cp1252ToUtf8(texts[second]) + "\" (column " +
+                         std::to_string(second + 1) + "); say which with " +
+                         std::string(ColumnOptions[role]));
+    }
+    if (found.Columns[ComuneColumn] == NoColumn) {
+        throw CheckError("no comune column: the header has " + HeaderList(texts) +
+                         "; the comune is looked for under comune, citt\xC3\xA0, localit\xC3\xA0"
+                         " (\"nome_comune\", \"Comune di residenza\"...), or named with --comune");
+    }
+    AddColumnsUsed(texts, roles, found.Columns, used);
+    return found.Columns;
 }
 
 } // namespace
 
 CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& checker,
-                      const CheckProgress& progress) {
+                      const CheckProgress& progress, const NamedColumns& named) {
     CsvReader stream(in);
     std::string_view head;
     try {
@@ -92,7 +102,7 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
         }
         buffer.append(record.Text);
         if (!header) {
-            columns = FindListColumns(record, summary.ColumnsUsed);
+            columns = FindListColumns(record, named, summary.ColumnsUsed);
             headerFields = record.Fields.size();
             header = true;
             buffer.append(1, sep).append("CAP ZIPLO").append(1, sep).append("Prov. ZIPLO");

@@ -5,6 +5,8 @@
 
 #include "AddressCheck.h"
 
+#include "names/HeaderColumns.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +30,16 @@ inline constexpr std::size_t ProgressEvery = 100'000;
 // Takes the checked list's bytes, a chunk at a time.
 using CheckOutput = std::function<void(std::string_view bytes)>;
 
+// The columns a user names, by role in AddressColumn's order ("names/HeaderColumns.h"): a
+// header's name or a column's number counted from 1; empty where the header's meaning finds it.
+using NamedColumns = std::array<std::string, AddressColumnCount>;
+// The command-line option that names each.
+inline constexpr std::array<std::string_view, AddressColumnCount> ColumnOptions{
+    "--comune", "--provincia", "--cap", "--indirizzo", "--civico", "--localita"};
+
 // Checks the list read from in and hands it to out. Throws CheckError when the list has no
-// comune column, is UTF-16 or holds NUL bytes (before anything is written), or cannot be read or
-// split (CsvError's message, naming the line).
+// comune column, two columns fit one role equally, a column named is not there, the list is
+// UTF-16 or holds NUL bytes (all before anything is written), or it cannot be read or split
+// (CsvError's message, naming the line).
 CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& checker,
-                      const CheckProgress& progress = {});
+                      const CheckProgress& progress = {}, const NamedColumns& named = {});

@@ -9,6 +9,11 @@
 #include <algorithm>
 
 namespace {
+// A name this much shorter than its table's longest still fills the register's field: a register
+// cuts a word where the whole name would not fit, and the cut may leave it a syllable or two
+// short (Milano's longest is 20: "ALLEGRANZA GIUS" is 15, "ALBERTI LEON BATT" 17).
+constexpr std::size_t FieldSlack = 5;
+
 // The number that begins at a word: its digits, or those of the word after a number mark.
 std::optional<int> NumberAt(const StreetWords& words, std::size_t at) {
     if (at >= words.Count()) {
@@ -31,6 +36,7 @@ void CityStreets::Load(std::vector<std::string> tables, StreetKinds& kinds) {
     for (std::string& bytes : tables) {
         auto store = std::make_unique<RowStore>();
         store->LoadFromBytes(bytes);
+        const std::size_t firstRow = m_rows.size();
         std::string().swap(bytes);
         for (std::size_t i = 0; i < store->Count(); ++i) {
             const RowFieldViews f = SplitRowView(store->Row(i));
@@ -82,6 +88,15 @@ void CityStreets::Load(std::vector<std::string> tables, StreetKinds& kinds) {
             }
             m_byName.Add(key, row);
             m_names.push_back(name);
+        }
+        // The register's field is as long as its longest name: a name that fills it, or nearly,
+        // may have its last word cut short ("ALBERTI LEON BATT").
+        std::size_t longest = 0;
+        for (std::size_t r = firstRow; r < m_rows.size(); ++r) {
+            longest = std::max(longest, m_names[r].size());
+        }
+        for (std::size_t r = firstRow; r < m_rows.size(); ++r) {
+            m_rows[r].Full = m_names[r].size() + FieldSlack >= longest;
         }
         m_stores.push_back(std::move(store));
     }
@@ -191,13 +206,13 @@ bool CityStreets::HasInitials(std::uint32_t row, std::string_view initials) {
     return true;
 }
 
-CityStreets::Found CityStreets::Resolve(std::span<const std::uint32_t> rows, std::uint16_t kind,
+CityStreets::Found CityStreets::Resolve(std::span<const std::uint32_t> rows, KindWanted kind,
                                         std::optional<int> number, std::string_view initials,
                                         std::string_view& cap) {
     // The rows that can be the street asked for: of its kind, or of none. Most often one row.
     if (rows.size() == 1 && initials.empty()) {
         const Row row = m_rows[rows[0]];
-        if (kind != 0 && row.Kind != 0 && row.Kind != kind) {
+        if (!kind.Fits(row.Kind)) {
             return Found::Nothing;
         }
         m_streets.assign(1, row.Street);
@@ -208,8 +223,7 @@ CityStreets::Found CityStreets::Resolve(std::span<const std::uint32_t> rows, std
     m_streets.clear();
     for (const std::uint32_t r : rows) {
         const Row row = m_rows[r];
-        if ((kind == 0 || row.Kind == 0 || row.Kind == kind) &&
-            (initials.empty() || HasInitials(r, initials))) {
+        if (kind.Fits(row.Kind) && (initials.empty() || HasInitials(r, initials))) {
             m_fit.push_back(r);
             if (std::find(m_streets.begin(), m_streets.end(), row.Street) == m_streets.end()) {
                 m_streets.push_back(row.Street);
@@ -263,20 +277,36 @@ bool IsInitials(std::string_view word) {
 }
 
 // A name's words as keys, split wherever a byte is no letter or digit ("A.DEL SARTO" is A, DEL,
-// SARTO; "S/MURO" is S, MURO), for matching word by word in any order.
-void SplitWords(std::string_view text, std::vector<std::string>& out) {
+// SARTO; "S/MURO" is S, MURO), for matching word by word in any order. For a table's name, cut
+// (when not null) tells each word that its register may have cut short: a word ending in a dot
+// ("GIOCON."), an initial of one letter ("ABBA GIUSEPPE C"), and the last word of a name that
+// fills the register's field (full: "ALBERTI LEON BATT").
+void SplitWords(std::string_view text, std::vector<std::string>& out,
+                std::vector<bool>* cut = nullptr, bool full = false) {
     out.clear();
+    if (cut != nullptr) {
+        cut->clear();
+    }
     std::string word;
-    for (const char c : text) {
-        if (const unsigned char k = NameKeyByte(c)) {
-            word += static_cast<char>(k);
-        } else if (!word.empty()) {
+    const auto finish = [&](bool dotted) {
+        if (!word.empty()) {
+            if (cut != nullptr) {
+                cut->push_back(dotted || word.size() == 1);
+            }
             out.push_back(std::move(word));
             word.clear();
         }
+    };
+    for (const char c : text) {
+        if (const unsigned char k = NameKeyByte(c)) {
+            word += static_cast<char>(k);
+        } else {
+            finish(c == '.');
+        }
     }
-    if (!word.empty()) {
-        out.push_back(std::move(word));
+    finish(false);
+    if (cut != nullptr && full && !cut->empty()) {
+        cut->back() = true;
     }
 }
 
@@ -290,22 +320,32 @@ bool IsParticle(std::string_view key) {
     return std::find(std::begin(Particles), std::end(Particles), key) != std::end(Particles);
 }
 
-// Whether an address's word is a table's: the same, the table's cut short ("MES" for MESSINA,
-// "C" for CESARE), the address's an initial of it, or both a saint's title.
-bool WordFits(std::string_view address, std::string_view table) {
-    if (address == table || (IsSaintKey(address) && IsSaintKey(table))) {
-        return true;
-    }
+// Whether an address's word is a table's word as it stands: the same, or both a saint's title.
+bool SameWord(std::string_view address, std::string_view table) {
+    return address == table || (IsSaintKey(address) && IsSaintKey(table));
+}
+
+// Whether an address's word is a table's word written short: the table's where its register
+// shows a cut ("MES." for MESSINA, "C" for CESARE, "BATT" ending a name that fills the field),
+// or the address's an initial of it. A word the register writes whole fits only whole: GABBA is
+// no GABBANI.
+bool WordFitsShort(std::string_view address, std::string_view table, bool tableCut) {
     if (table.size() < address.size()) {
-        return address.substr(0, table.size()) == table;
+        return tableCut && address.substr(0, table.size()) == table;
     }
     return address.size() == 1 && table.front() == address.front();
 }
 
+// How the address's words fit a table's name, in any order.
+enum class WordsFit { None, Whole, Part };
+
 // Whether the address's words are all the table's, in any order, where the table may have words
-// more (first names left out) and either may have particles more. The last word that is no
-// particle, the surname in the usual order, must be the table's whole or cut to three letters.
-bool WordsFit(const std::vector<std::string>& address, const std::vector<std::string>& table) {
+// more (first names left out) and either may have particles more: Whole where every word is the
+// table's as it stands, Part where some is written short and another, no particle nor saint's
+// title, is whole. The last word that is no particle, the surname in the usual order, must be
+// the table's whole or cut to three letters.
+WordsFit FitWords(const std::vector<std::string>& address, const std::vector<std::string>& table,
+                  const std::vector<bool>& tableCut) {
     std::uint64_t used = 0;
     std::size_t anchor = address.size();
     for (std::size_t i = address.size(); i-- > 0;) {
@@ -315,11 +355,13 @@ bool WordsFit(const std::vector<std::string>& address, const std::vector<std::st
         }
     }
     if (anchor == address.size() || table.size() > 64 || address.size() > 64) {
-        return false;
+        return WordsFit::None;
     }
-    // Words that are the same first, then the ones cut short or initials, so that "G. B. Grassi"
-    // gives GRASSI to GRASSI before G takes it as an initial.
+    // Words that are the same first, then the ones written short, so that "G. B. Grassi" gives
+    // GRASSI to GRASSI before G takes it as an initial.
     std::uint64_t matched = 0;
+    bool part = false;
+    bool confirmed = false; // a word of the name, no saint's title, is the address's whole
     for (const bool same : {true, false}) {
         for (std::size_t i = 0; i < address.size(); ++i) {
             if ((matched >> i & 1) != 0) {
@@ -327,12 +369,16 @@ bool WordsFit(const std::vector<std::string>& address, const std::vector<std::st
             }
             for (std::size_t j = 0; j < table.size(); ++j) {
                 if ((used >> j & 1) == 0 &&
-                    (same ? address[i] == table[j] : WordFits(address[i], table[j]))) {
+                    (same ? SameWord(address[i], table[j])
+                          : WordFitsShort(address[i], table[j], tableCut[j]))) {
                     if (i == anchor && std::min(address[i].size(), table[j].size()) < 3) {
-                        return false;
+                        return WordsFit::None;
                     }
                     used |= std::uint64_t{1} << j;
                     matched |= std::uint64_t{1} << i;
+                    part = part || !same;
+                    confirmed =
+                        confirmed || (same && !IsParticle(address[i]) && !IsSaintKey(address[i]));
                     break;
                 }
             }
@@ -340,10 +386,33 @@ bool WordsFit(const std::vector<std::string>& address, const std::vector<std::st
     }
     for (std::size_t i = 0; i < address.size(); ++i) {
         if ((matched >> i & 1) == 0 && !IsParticle(address[i])) {
-            return false;
+            return WordsFit::None;
         }
     }
-    return true;
+    // Words written short stand for a name only beside one written whole: "Via Carbonara" is no
+    // PASSERONI GIAN CAR, though its last word may be cut.
+    if (part && !confirmed) {
+        return WordsFit::None;
+    }
+    return part ? WordsFit::Part : WordsFit::Whole;
+}
+
+// Where a house number glued to two letters or more begins in a street's text ("ARMATE59",
+// "MANZONI3/A"), or npos.
+std::size_t GluedNumber(std::string_view text) {
+    std::size_t letters = 0; // the letters just before, in a row
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char k = NameKeyByte(text[i]);
+        if (IsDigit(static_cast<char>(k))) {
+            if (letters >= 2) {
+                return i;
+            }
+            letters = 0;
+        } else {
+            letters = k != 0 ? letters + 1 : 0;
+        }
+    }
+    return std::string_view::npos;
 }
 
 // A word that begins a house number: its digits, or a number mark and its digits ("N.82").
@@ -366,12 +435,33 @@ bool StartsNumber(std::string_view word) {
 CityStreets::Placement CityStreets::Place(std::string_view street, std::string_view number,
                                           const StreetKinds& kinds, StreetWords& words,
                                           std::vector<std::size_t>& cuts, std::string_view& cap) {
+    const Placement placed = PlaceWords(street, number, kinds, words, cuts, cap);
+    // A house number glued to a word ("ARMATE59", "MANZONI3/A"): the text again with a blank
+    // before it. Looked for only where the text as written is not found: it seldom is so.
+    if (placed != Placement::NotFound) {
+        return placed;
+    }
+    const std::size_t glued = GluedNumber(street);
+    if (glued == std::string_view::npos) {
+        return placed;
+    }
+    m_spaced.assign(street.substr(0, glued)).append(" ").append(street.substr(glued));
+    return PlaceWords(m_spaced, number, kinds, words, cuts, cap);
+}
+
+CityStreets::Placement CityStreets::PlaceWords(std::string_view street, std::string_view number,
+                                               const StreetKinds& kinds, StreetWords& words,
+                                               std::vector<std::size_t>& cuts,
+                                               std::string_view& cap) {
     words.Read(street);
     const std::size_t count = words.Count();
     if (count == 0) {
         return Placement::NotFound;
     }
-    const auto [kindLength, kind] = kinds.Of(words);
+    // Named apart, not bound: the searches below capture them.
+    const std::pair<std::size_t, std::uint16_t> kindFound = kinds.Of(words);
+    const std::size_t kindLength = kindFound.first;
+    const std::uint16_t kind = kindFound.second;
     std::size_t nameStart = kindLength;
     if (kindLength > 0 && nameStart + 1 < count && IsArticle(words.Word(nameStart))) {
         ++nameStart;
@@ -404,106 +494,172 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
     // The name as the table writes it, where the table may have first names more: a street
     // found so, and any other whose name ends so, fit equally. Then only the ones whose name
     // ends so.
-    for (const bool exact : {true, false}) {
+    const auto byName = [&](KindWanted wanted) -> std::optional<Placement> {
+        for (const bool exact : {true, false}) {
+            for (std::size_t at = 0; at < cuts.size(); ++at) {
+                const std::size_t cut = cuts[at];
+                // The name after the kind; or the whole, for a row written without a kind.
+                for (const bool withKind : {true, false}) {
+                    if (!withKind && (kindLength == 0 || wanted.Near != nullptr)) {
+                        break;
+                    }
+                    const std::string_view key =
+                        withKind ? words.Keys(nameStart, cut) : words.Keys(0, cut);
+                    const std::span<const std::uint32_t> named = m_byName.Find(key);
+                    // A name the table has was tried in the first pass; the second tries the
+                    // others by their tails.
+                    if (named.empty() == exact) {
+                        continue;
+                    }
+                    // A street named as the address writes it, article and all, fits best
+                    // ("Piazza Maggiore" is not Piazza di Porta Maggiore). One whose article the
+                    // address left out ("Via Dozza" for Via della Dozza) fits no better than a
+                    // longer name ending so (Via Giuseppe Dozza).
+                    const bool article = withKind && nameStart > kindLength;
+                    std::span<const std::uint32_t> candidates = named;
+                    if (!std::any_of(named.begin(), named.end(), [&](std::uint32_t r) {
+                            return m_rows[r].Article == article;
+                        })) {
+                        candidates = NamedAndTails(named, key);
+                    }
+                    const Found found = Resolve(candidates, withKind ? wanted : KindWanted{},
+                                                m_cutNumbers[at], {}, cap);
+                    if (found != Found::Nothing) {
+                        return answer(found);
+                    }
+                }
+            }
+        }
+        return std::nullopt;
+    };
+    // Most addresses name their street as the table does, in its kind.
+    const KindWanted same{kind, nullptr};
+    if (const auto placed = byName(same)) {
+        return *placed;
+    }
+    // Word by word in any order: a city that writes surnames first and cuts words short ("ABBA
+    // GIUSEPPE C" for Via Giuseppe Cesare Abba, "A.DEL SARTO"), or leaves a particle out ("VII
+    // NOVEMBRE 1944" for Piazza VII Novembre). Where one street fits; the names that fit whole,
+    // or else (partToo) also those that fit with a word written short.
+    bool wordFitsReady = false;
+    const auto byWords = [&](KindWanted wanted, bool partToo) -> std::optional<Placement> {
+        if (!wordFitsReady) {
+            // Made when first needed, once for every pass: most addresses are found by name.
+            wordFitsReady = true;
+            m_wordFits.resize(std::max(m_wordFits.size(), cuts.size()));
+            m_wordFitsMade.assign(cuts.size(), false);
+        }
+        for (std::size_t at = 0; at < cuts.size(); ++at) {
+            std::vector<std::pair<std::uint32_t, bool>>& fits = m_wordFits[at];
+            if (!m_wordFitsMade[at]) {
+                m_wordFitsMade[at] = true;
+                fits.clear();
+                std::string name;
+                for (std::size_t i = nameStart; i < cuts[at]; ++i) {
+                    name.append(words.Word(i)).append(" ");
+                }
+                SplitWords(name, m_addressWords);
+                const auto anchor =
+                    std::find_if(m_addressWords.rbegin(), m_addressWords.rend(),
+                                 [](const std::string& w) { return !IsParticle(w); });
+                if (anchor == m_addressWords.rend() || anchor->size() < 3) {
+                    continue;
+                }
+                for (const std::uint32_t r : WordStarts(std::string_view(*anchor).substr(0, 3))) {
+                    SplitWords(m_names[r], m_tableWords, &m_tableCuts, m_rows[r].Full);
+                    const WordsFit fit = FitWords(m_addressWords, m_tableWords, m_tableCuts);
+                    if (fit != WordsFit::None) {
+                        fits.emplace_back(r, fit == WordsFit::Whole);
+                    }
+                }
+            }
+            m_candidates.clear();
+            for (const auto& [r, whole] : fits) {
+                if (whole || partToo) {
+                    m_candidates.push_back(r);
+                }
+            }
+            const Found found = Resolve(m_candidates, wanted, m_cutNumbers[at], {}, cap);
+            if (found != Found::Nothing) {
+                return m_streets.size() == 1 ? answer(found) : Placement::Ambiguous;
+            }
+        }
+        return std::nullopt;
+    };
+    // Initials or first names the table has not: the surname alone, where one street fits.
+    const auto bySurname = [&](KindWanted wanted) -> std::optional<Placement> {
         for (std::size_t at = 0; at < cuts.size(); ++at) {
             const std::size_t cut = cuts[at];
             const std::optional<int> n = m_cutNumbers[at];
-            // The name after the kind; or the whole, for a row written without a kind.
-            for (const bool withKind : {true, false}) {
-                if (!withKind && kindLength == 0) {
+            std::string initials;
+            std::size_t from = nameStart;
+            while (from + 1 < cut && IsInitials(words.Word(from))) {
+                for (const char c : words.Word(from)) {
+                    initials += c != '.' ? c : '\0';
+                }
+                ++from;
+            }
+            initials.erase(std::remove(initials.begin(), initials.end(), '\0'), initials.end());
+            if (!initials.empty()) {
+                const std::string_view key = words.Keys(from, cut);
+                const Found found =
+                    Resolve(NamedAndTails(m_byName.Find(key), key), wanted, n, initials, cap);
+                if (found != Found::Nothing) {
+                    return m_streets.size() == 1 ? answer(found) : Placement::Ambiguous;
+                }
+            }
+            for (std::size_t t = std::max(from, nameStart + 1); t < cut; ++t) {
+                const std::string_view key = words.Keys(t, cut);
+                if (key.size() < 4) {
                     break;
                 }
-                const std::string_view key =
-                    withKind ? words.Keys(nameStart, cut) : words.Keys(0, cut);
+                if (IsParticle(words.Keys(t - 1, t))) {
+                    continue; // "Antonello da Messina" is no Messina with first names
+                }
                 const std::span<const std::uint32_t> named = m_byName.Find(key);
-                // A name the table has was tried in the first pass; the second tries the others
-                // by their tails.
-                if (named.empty() == exact) {
+                if (named.empty()) {
                     continue;
                 }
-                // A street named as the address writes it, article and all, fits best ("Piazza
-                // Maggiore" is not Piazza di Porta Maggiore). One whose article the address left
-                // out ("Via Dozza" for Via della Dozza) fits no better than a longer name ending
-                // so (Via Giuseppe Dozza).
-                const bool article = withKind && nameStart > kindLength;
-                std::span<const std::uint32_t> candidates = named;
-                if (!std::any_of(named.begin(), named.end(),
-                                 [&](std::uint32_t r) { return m_rows[r].Article == article; })) {
-                    candidates = NamedAndTails(named, key);
-                }
-                const Found found =
-                    Resolve(candidates, withKind ? kind : std::uint16_t{0}, n, {}, cap);
+                const Found found = Resolve(named, wanted, n, {}, cap);
                 if (found != Found::Nothing) {
-                    return answer(found);
+                    return m_streets.size() == 1 ? answer(found) : Placement::Ambiguous;
                 }
             }
         }
+        return std::nullopt;
+    };
+    // A name that fits whole first, of the address's kind and then of a near one, so that a
+    // near kind's street whose name fits whole ("Via Majno" for MAJNO LUIGI (VIALE)) comes
+    // before one of the address's kind that fits only with a word written short; then the
+    // surname alone.
+    const KindWanted near{kind, &kinds};
+    const auto wanted = [&](bool nearToo) { return nearToo ? near : same; };
+    const bool nearKinds = kind != 0;
+    if (const auto placed = byWords(same, false)) {
+        return *placed;
     }
-    // Word by word in any order, the table's words cut short: a city that writes surnames first
-    // and shortens ("ABBA GIUSEPPE C" for Via Giuseppe Cesare Abba, "A.DEL SARTO"), or leaves a
-    // particle out ("VII NOVEMBRE 1944" for Piazza VII Novembre). Where one street fits.
-    for (std::size_t at = 0; at < cuts.size(); ++at) {
-        const std::size_t cut = cuts[at];
-        const std::optional<int> n = m_cutNumbers[at];
-        std::string name;
-        for (std::size_t i = nameStart; i < cut; ++i) {
-            name.append(words.Word(i)).append(" ");
+    if (nearKinds) {
+        if (const auto placed = byName(near)) {
+            return *placed;
         }
-        SplitWords(name, m_addressWords);
-        const auto anchor = std::find_if(m_addressWords.rbegin(), m_addressWords.rend(),
-                                         [](const std::string& w) { return !IsParticle(w); });
-        if (anchor == m_addressWords.rend() || anchor->size() < 3) {
-            continue;
-        }
-        m_candidates.clear();
-        for (const std::uint32_t r : WordStarts(std::string_view(*anchor).substr(0, 3))) {
-            SplitWords(m_names[r], m_tableWords);
-            if (WordsFit(m_addressWords, m_tableWords)) {
-                m_candidates.push_back(r);
-            }
-        }
-        const Found found = Resolve(m_candidates, kind, n, {}, cap);
-        if (found != Found::Nothing) {
-            return m_streets.size() == 1 ? answer(found) : Placement::Ambiguous;
+        if (const auto placed = byWords(near, false)) {
+            return *placed;
         }
     }
-    // Initials or first names the table has not: the surname alone, where one street fits.
-    for (std::size_t at = 0; at < cuts.size(); ++at) {
-        const std::size_t cut = cuts[at];
-        const std::optional<int> n = m_cutNumbers[at];
-        std::string initials;
-        std::size_t from = nameStart;
-        while (from + 1 < cut && IsInitials(words.Word(from))) {
-            for (const char c : words.Word(from)) {
-                initials += c != '.' ? c : '\0';
-            }
-            ++from;
+    for (const bool nearToo : {false, true}) {
+        if (nearToo && !nearKinds) {
+            break;
         }
-        initials.erase(std::remove(initials.begin(), initials.end(), '\0'), initials.end());
-        if (!initials.empty()) {
-            const std::string_view key = words.Keys(from, cut);
-            const Found found =
-                Resolve(NamedAndTails(m_byName.Find(key), key), kind, n, initials, cap);
-            if (found != Found::Nothing) {
-                return m_streets.size() == 1 ? answer(found) : Placement::Ambiguous;
-            }
+        if (const auto placed = byWords(wanted(nearToo), true)) {
+            return *placed;
         }
-        for (std::size_t t = std::max(from, nameStart + 1); t < cut; ++t) {
-            const std::string_view key = words.Keys(t, cut);
-            if (key.size() < 4) {
-                break;
-            }
-            if (IsParticle(words.Keys(t - 1, t))) {
-                continue; // "Antonello da Messina" is no Messina with first names
-            }
-            const std::span<const std::uint32_t> named = m_byName.Find(key);
-            if (named.empty()) {
-                continue;
-            }
-            const Found found = Resolve(named, kind, n, {}, cap);
-            if (found != Found::Nothing) {
-                return m_streets.size() == 1 ? answer(found) : Placement::Ambiguous;
-            }
+    }
+    for (const bool nearToo : {false, true}) {
+        if (nearToo && !nearKinds) {
+            break;
+        }
+        if (const auto placed = bySurname(wanted(nearToo))) {
+            return *placed;
         }
     }
     return Placement::NotFound;

@@ -29,18 +29,25 @@ public:
     void Load(std::vector<std::string> tables, StreetKinds& kinds);
     bool Empty() const { return m_stores.empty(); }
 
-    // Places a street text ("Via Cavour 12", "V. Cavour, 12") with its house number when it has
-    // a column of its own: Placed with cap, NotPlaced when the street is found but its CAP cannot
-    // be told, Ambiguous when several streets fit and their CAPs differ, NotFound. A street is
-    // found by its name as the table writes it, or without the first names the address leaves
-    // out (MAZZINI for GIUSEPPE MAZZINI); failing that, by its surname alone where the address
-    // adds first names or initials the table has not (GIUSEPPE VERDI, G.D. CASSINI), and then
-    // only when one street fits; last, word by word in any order, where the table writes the
-    // surname first or cuts words short. words and cuts are scratch kept by the caller.
+    // Places a street text ("Via Cavour 12", "V. Cavour, 12", "Via Cavour12") with its house
+    // number when it has a column of its own: Placed with cap, NotPlaced when the street is found
+    // but its CAP cannot be told, Ambiguous when several streets fit and their CAPs differ,
+    // NotFound. A street is found, of the address's kind and then of a kind near it (VIALE for
+    // VIA), by its name as the table writes it, or without the first names the address leaves out
+    // (MAZZINI for GIUSEPPE MAZZINI), or word by word in any order with every word whole (the table
+    // writes the surname first); failing that, word by word where the table's register shows a word
+    // cut short (ending in a dot, an initial, the last word of a name that fills its field) and
+    // another is whole; last, by its surname alone where the address adds first names or
+    // initials the table has not (GIUSEPPE VERDI, G.D. CASSINI). The last two only where one
+    // street fits. words and cuts are scratch kept by the caller.
     Placement Place(std::string_view street, std::string_view number, const StreetKinds& kinds,
                     StreetWords& words, std::vector<std::size_t>& cuts, std::string_view& cap);
 
 private:
+    // Places the text as it is written.
+    Placement PlaceWords(std::string_view street, std::string_view number, const StreetKinds& kinds,
+                         StreetWords& words, std::vector<std::size_t>& cuts, std::string_view& cap);
+
     // 16 bytes: every row a search finds is read here, and a city has tens of thousands.
     struct Row {
         std::uint32_t Cap = 0;    // its CAP by number
@@ -50,6 +57,16 @@ private:
         bool OddCut : 1 = false;
         bool EvenCut : 1 = false;
         bool Article : 1 = false; // its name begins with an article, in its kind (VIA DELLA) or not
+        bool Full : 1 = false;    // its name fills the register's field: its last word may be cut
+    };
+    // The kind a search wants: the address's, or one near it too (VIALE for VIA).
+    struct KindWanted {
+        std::uint16_t Kind = 0;
+        const StreetKinds* Near = nullptr; // near kinds fit too, when set
+        bool Fits(std::uint16_t row) const {
+            return Kind == 0 || row == 0 || row == Kind ||
+                   (Near != nullptr && Near->Near(row, Kind));
+        }
     };
     // What a search found: the rows that fit, and how they were found.
     enum class Found { Nothing, Placed, NotPlaced, Ambiguous };
@@ -65,8 +82,8 @@ private:
     // Which CAP of the rows found holds the address, the rows of each street apart: Nothing when
     // none is of the kind. initials, when not empty, are the first letters of the first names
     // the address gave, which a row's name must have before its rows found.
-    Found Resolve(std::span<const std::uint32_t> rows, std::uint16_t kind,
-                  std::optional<int> number, std::string_view initials, std::string_view& cap);
+    Found Resolve(std::span<const std::uint32_t> rows, KindWanted kind, std::optional<int> number,
+                  std::string_view initials, std::string_view& cap);
     // Which CAP of one street's rows holds the number: a CAP, or none when they cannot tell.
     std::optional<std::uint32_t> DecideStreet(std::span<const std::uint32_t> rows,
                                               std::optional<int> number) const;
@@ -93,6 +110,11 @@ private:
     std::vector<std::uint32_t> m_own;
     StreetWords m_rowWords;
     std::vector<std::uint32_t> m_streets;
+    std::string m_spaced;
     std::vector<std::string> m_addressWords;
     std::vector<std::string> m_tableWords;
+    std::vector<bool> m_tableCuts;
+    // For each cut of the address, the rows whose names fit its words, and whether whole.
+    std::vector<std::vector<std::pair<std::uint32_t, bool>>> m_wordFits;
+    std::vector<bool> m_wordFitsMade;
 };

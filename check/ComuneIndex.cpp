@@ -15,6 +15,19 @@
 namespace {
 // A name cut short by its source stands for the one name it begins when it is this long.
 constexpr std::size_t ShortestCutName = 20;
+// The second half of a name in two languages, cut short by its source, is looked for as the
+// beginning of a name when its key is this long; alone, with no first half to agree with, when it
+// is as long as the second.
+constexpr std::size_t ShortestCutHalf = 2;
+constexpr std::size_t ShortestCutHalfAlone = 8;
+
+// A name's key as sources write it loosely: saints cut short, J for I, German letters written
+// out.
+std::string LooseKey(std::string_view name) {
+    std::string key = LooseNameKey(name);
+    FoldWrittenOutLetters(key);
+    return key;
+}
 
 std::optional<std::uint32_t> CapNumber(std::string_view cap) {
     if (cap.size() != 5) {
@@ -202,7 +215,7 @@ void ComuneIndex::MakeLooseKeys() const {
         const std::string_view text =
             std::string_view(m_nameTexts).substr(m_names[id].Text, m_names[id].TextLength);
         const std::string key = NameKey(text);
-        const std::string loose = LooseNameKey(text);
+        const std::string loose = LooseKey(text);
         keep(key, id);
         if (loose != key) {
             m_loose.Add(loose, id);
@@ -241,27 +254,92 @@ ComuneIndex::Choice ComuneIndex::Choose(std::string_view name, std::string_view 
     if (key.empty()) {
         return {};
     }
-    // Not found as written: written loosely, then cut short.
+    // Not found as written: written loosely, then by its halves in two languages, then cut short.
     if (!m_looseReady) {
         MakeLooseKeys();
     }
-    const std::string loose = LooseNameKey(name);
     std::vector<std::uint32_t> names;
+    LooseNames(name, names);
+    if (!names.empty()) {
+        return ChooseAmong(names, province, cap, false);
+    }
+    if (const auto halves = NameHalves(name)) {
+        return ChooseByHalves(halves->first, halves->second, province, cap);
+    }
+    if (TrimBlanks(name).size() < ShortestCutName) {
+        return {};
+    }
+    NamesWithPrefix(key, names);
+    NamesWithPrefix(LooseKey(name), names);
+    return names.empty() ? Choice{} : ChooseAmong(names, province, cap, true);
+}
+
+void ComuneIndex::LooseNames(std::string_view name, std::vector<std::uint32_t>& names) const {
+    const std::string loose = LooseKey(name);
     for (const std::uint32_t n : m_exact.Find(loose)) {
         AddOnce(names, n);
     }
     for (const std::uint32_t n : m_loose.Find(loose)) {
         AddOnce(names, n);
     }
-    if (!names.empty()) {
-        return ChooseAmong(names, province, cap, false);
+}
+
+ComuneIndex::Choice ComuneIndex::ChooseByHalves(std::string_view first, std::string_view second,
+                                                std::string_view province,
+                                                std::string_view cap) const {
+    // Each half as written or loosely ("LANA * LANA", "SALORNO * SALURN", "FUNES * VILLNOESS");
+    // the second may be cut short by the source's field ("FIE' ALLO SCILIAR * VOELS AM S"), even
+    // where what is left is another comune's name (ANDRIA of "ANDRIANO * ANDRIAN").
+    std::vector<std::uint32_t> a;
+    std::vector<std::uint32_t> b;
+    for (const std::uint32_t n : m_exact.Find(NameKey(first))) {
+        AddOnce(a, n);
     }
-    if (TrimBlanks(name).size() < ShortestCutName) {
-        return {};
+    LooseNames(first, a);
+    for (const std::uint32_t n : m_exact.Find(NameKey(second))) {
+        AddOnce(b, n);
     }
-    NamesWithPrefix(key, names);
-    NamesWithPrefix(loose, names);
-    return names.empty() ? Choice{} : ChooseAmong(names, province, cap, true);
+    LooseNames(second, b);
+    // The names of the first half whose comune the second names too.
+    std::vector<std::uint32_t> both;
+    const auto agreeing = [&](const std::vector<std::uint32_t>& other) {
+        both.clear();
+        for (const std::uint32_t n : a) {
+            const std::uint32_t comune = m_names[n].Comune;
+            if (std::any_of(other.begin(), other.end(),
+                            [&](std::uint32_t m) { return m_names[m].Comune == comune; })) {
+                both.push_back(n);
+            }
+        }
+        return !both.empty();
+    };
+    if (agreeing(b)) {
+        return ChooseAmong(both, province, cap, false);
+    }
+    const std::string key = NameKey(second);
+    const std::string loose = LooseKey(second);
+    const std::size_t cut = std::max(key.size(), loose.size());
+    std::vector<std::uint32_t> begun;
+    if (cut >= ShortestCutHalf) {
+        NamesWithPrefix(key, begun);
+        NamesWithPrefix(loose, begun);
+    }
+    if (agreeing(begun)) {
+        return ChooseAmong(both, province, cap, false);
+    }
+    // Halves that disagree: the province may choose. A half that names nothing is taken for a
+    // slip and the other decides, a second half cut short only when it is long.
+    if (!a.empty()) {
+        a.insert(a.end(), b.begin(), b.end());
+        return ChooseAmong(a, province, cap, false);
+    }
+    if (!b.empty()) {
+        return ChooseAmong(b, province, cap, false);
+    }
+    if (!begun.empty() && cut >= ShortestCutHalfAlone) {
+        return ChooseAmong(begun, province, cap, true);
+    }
+    return {};
 }
 
 ComuneIndex::Choice ComuneIndex::ChooseAmong(std::span<const std::uint32_t> names,

@@ -4,10 +4,12 @@
 // them (comuni-nomi.txt and the catalogue): the official name, the name in the second language,
 // both joined ("Merano/Meran", "MERANO * MERAN"), a former name of a renamed comune or of one
 // merged into it, a catalogue city's other name, a common short form; by the same names written
-// more loosely (saints cut short, J for I), and by a long name cut short; and by the name of a
-// locality inside it (comuni-localita.txt), which brings the locality's own CAPs. Among several
-// places of one name the row's province chooses, then its CAP, then today's names of comuni over
-// former ones and localities.
+// more loosely (saints cut short, J for I, German letters written out: MOELTEN for MÖLTEN), by
+// the halves of a name in two languages that lists join ("LANA * LANA", "SALORNO * SALURN", the
+// second half cut short), and by a long name cut short; and by the name of a locality inside it
+// (comuni-localita.txt), which brings the locality's own CAPs. Among several places of one name
+// the row's province chooses, then its CAP, then today's names of comuni over former ones and
+// localities.
 
 #include "KeyIndex.h"
 
@@ -100,6 +102,11 @@ private:
     void AddPlaces(std::string_view localities, const ViewKeyMap<std::uint32_t>& byCode);
     std::string_view PlaceCapsOf(std::uint32_t name) const;
     bool PlaceHasCap(std::uint32_t name, std::string_view cap) const;
+    // The names a name written loosely has, added to names.
+    void LooseNames(std::string_view name, std::vector<std::uint32_t>& names) const;
+    // The comune of a name written in two languages, by its halves.
+    Choice ChooseByHalves(std::string_view first, std::string_view second,
+                          std::string_view province, std::string_view cap) const;
 
     std::vector<Comune> m_comuni;
     std::string m_texts;

@@ -22,6 +22,7 @@ std::uint16_t StreetKinds::Add(const StreetWords& words, std::size_t count) {
     }
     const auto kind = static_cast<std::uint16_t>(m_numbers.size() + 1);
     m_numbers.emplace(std::string(key), kind);
+    m_keys.emplace_back(key);
     KindStart& start = m_kinds[std::string(words.Keys(0, 1))];
     if (count == 1) {
         start.Single = kind;
@@ -51,4 +52,13 @@ std::pair<std::size_t, std::uint16_t> StreetKinds::Of(const StreetWords& words) 
         found = {1, start->second.Single};
     }
     return found;
+}
+
+bool StreetKinds::Near(std::uint16_t a, std::uint16_t b) const {
+    if (a == 0 || b == 0 || a == b || a > m_keys.size() || b > m_keys.size()) {
+        return false;
+    }
+    const std::string_view x = m_keys[a - 1u];
+    const std::string_view y = m_keys[b - 1u];
+    return x.size() < y.size() ? y.starts_with(x) : x.starts_with(y);
 }

@@ -22,6 +22,9 @@ public:
     std::uint16_t Add(const StreetWords& words, std::size_t count);
     // How many leading words of the text name a kind, when a name follows them, and its number.
     std::pair<std::size_t, std::uint16_t> Of(const StreetWords& words) const;
+    // Whether two kinds are near, one's name beginning with the other's: an address may write
+    // one for the other (VIA for VIALE, PIAZZA for PIAZZALE, VIA for VIA PRIVATA).
+    bool Near(std::uint16_t a, std::uint16_t b) const;
 
 private:
     // Known kinds by the key of their first word: whether that word alone is one, and the keys of
@@ -37,4 +40,5 @@ private:
     };
     ViewKeyMap<KindStart> m_kinds;
     ViewKeyMap<std::uint16_t> m_numbers;
+    std::vector<std::string> m_keys; // each kind's key, by its number less one
 };

@@ -5,6 +5,7 @@
 
 #include "names/HouseNumbers.h"
 #include "names/NameKey.h"
+#include "names/PostalCodes.h"
 #include "names/StreetNames.h"
 #include "text/Blanks.h"
 #include "text/Cp1252.h"
@@ -34,16 +35,13 @@ StreetFold::CapRead StreetFold::ReadCap(std::string& cap) const {
         }
         return cap == m_layout->GenericCap ? CapRead::Generic : read;
     }
-    if (!AllDigits(cap) || cap.size() < 3 || cap.size() > 5) {
+    bool padded = false;
+    std::string read;
+    if (!::ReadCap(cap, read, &padded)) {
         return CapRead::None;
     }
-    CapRead read = CapRead::Whole;
-    if (cap.size() < 5) {
-        // A spreadsheet that took the CAP for a number dropped its leading zeros.
-        cap.insert(0, 5 - cap.size(), '0');
-        read = CapRead::Padded;
-    }
-    return cap == "00000" ? CapRead::None : read;
+    cap = std::move(read);
+    return padded ? CapRead::Padded : CapRead::Whole;
 }
 
 StreetFold::Place StreetFold::PlaceOf(std::string_view designation, bool designationColumn,

@@ -247,6 +247,61 @@ bool IsNumberMark(std::string_view word) {
            word == "CIV." || word == "CIVICO";
 }
 
+bool IsNoHouseNumber(std::string_view word) {
+    // Its letters S, N, C in turn, each perhaps followed by a dot.
+    constexpr std::string_view Letters = "SNC";
+    std::size_t letter = 0;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (letter < Letters.size() &&
+            PlainUpperCp1252(static_cast<unsigned char>(word[i])) == Letters[letter]) {
+            ++letter;
+        } else if (word[i] != '.' || i == 0 || word[i - 1] == '.') {
+            return false;
+        }
+    }
+    return letter == Letters.size();
+}
+
+std::string_view WithoutNoHouseNumber(std::string_view street) {
+    const auto trimmed = [](std::string_view text) {
+        while (!text.empty() && IsWordSeparator(static_cast<unsigned char>(text.back()))) {
+            text.remove_suffix(1);
+        }
+        return text;
+    };
+    const auto wordStart = [](std::string_view text) {
+        std::size_t start = text.size();
+        while (start > 0 && !IsWordSeparator(static_cast<unsigned char>(text[start - 1]))) {
+            --start;
+        }
+        return start;
+    };
+    std::string_view before = trimmed(street);
+    // Most streets end otherwise: looked at no further.
+    if (before.empty() || (PlainUpperCp1252(static_cast<unsigned char>(before.back())) != 'C' &&
+                           before.back() != '.')) {
+        return street;
+    }
+    std::size_t start = wordStart(before);
+    if (!IsNoHouseNumber(before.substr(start))) {
+        return street;
+    }
+    before = trimmed(before.substr(0, start));
+    // A number mark before it goes too: "n. snc".
+    start = wordStart(before);
+    const std::string_view mark = before.substr(start);
+    char upper[8];
+    if (!mark.empty() && mark.size() <= sizeof upper) {
+        for (std::size_t i = 0; i < mark.size(); ++i) {
+            upper[i] = static_cast<char>(PlainUpperCp1252(static_cast<unsigned char>(mark[i])));
+        }
+        if (IsNumberMark(std::string_view(upper, mark.size()))) {
+            before = trimmed(before.substr(0, start));
+        }
+    }
+    return before;
+}
+
 std::optional<int> LeadingHouseNumber(std::string_view text) {
     text = TrimBlanks(text);
     std::size_t i = 0;

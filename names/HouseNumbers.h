@@ -14,6 +14,14 @@
 // Words that say a house number follows ("N.", "NR", "N°", "CIV."), in upper case.
 bool IsNumberMark(std::string_view word);
 
+// Whether a word says that the address has no house number: "SNC", "S.N.C.", "snc" (senza
+// numero civico).
+bool IsNoHouseNumber(std::string_view word);
+
+// A street text without the "SNC" that ends it ("VIA DEL PRATELLO SNC", "Via Roma, n. snc"),
+// and without the number mark before it.
+std::string_view WithoutNoHouseNumber(std::string_view street);
+
 // The number a house-number text starts with, after a mark if there is one ("12", "12/A",
 // "n. 12 bis" give 12); none for a text without such digits, for 0 and for absurdly long numbers.
 std::optional<int> LeadingHouseNumber(std::string_view text);

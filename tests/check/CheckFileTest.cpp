@@ -152,6 +152,117 @@ TEST_F(CheckFileTest, WritesBesideTheInputByDefaultAndSummarises) {
     EXPECT_THAT(m_err, HasSubstr("house number: Civico"));
 }
 
+// Lists as others keep them, read as they are: their columns found by what the headers say.
+TEST_F(CheckFileTest, ASchoolsListWithGluedHeaders) {
+    const std::string list =
+        "ANNOSCOLASTICO,PROVINCIA,CODICESCUOLA,DENOMINAZIONESCUOLA,INDIRIZZOSCUOLA,CAPSCUOLA,"
+        "CODICECOMUNESCUOLA,DESCRIZIONECOMUNE,INDIRIZZOEMAILSCUOLA,INDIRIZZOPECSCUOLA\r\n"
+        "202425,BOLOGNA,BOIC1,IC 1,VIA CAVOUR 12,40124.0,A944,BOLOGNA,a@x.it,a@pec.it\r\n"
+        "202425,BOLZANO,BZEE1,SCUOLA,VIA ROMA 1,39040,H719,SALORNO * SALURN,b@x.it,b@pec.it\r\n"
+        "202425,BOLOGNA,BOIC2,IC 2,VIA CAVOUR SNC,,A944,BOLOGNA,c@x.it,c@pec.it\r\n";
+    const std::string in = m_dir.Write("scuole.csv", list);
+    ASSERT_EQ(Run({in, "-"}), 0) << m_err;
+    EXPECT_THAT(m_out, HasSubstr("40124.0,A944,BOLOGNA,a@x.it,a@pec.it,40124,BO,ok\r\n"));
+    EXPECT_THAT(m_out, HasSubstr("SALORNO * SALURN,b@x.it,b@pec.it,39040,BZ,ok\r\n"));
+    EXPECT_THAT(m_out, HasSubstr("c@x.it,c@pec.it,40124,BO,completato\r\n"));
+    EXPECT_THAT(m_err, HasSubstr("comune: DESCRIZIONECOMUNE; province: PROVINCIA; "
+                                 "CAP: CAPSCUOLA; street: INDIRIZZOSCUOLA)"));
+}
+
+TEST_F(CheckFileTest, AHotelsListWithASiglaAndANameOfTheProvince) {
+    const std::string list =
+        "denominazione;nome_comune;localita;CAP;sigla_provincia;nome_provincia;indirizzo;"
+        "numero_civico;capienza\n"
+        "Hotel Uno;Bologna;Centro;40124;BO;Bologna;Via Cavour;12;40\n"
+        "Hotel Due;Rimini;Marina;I-47921;RN;Rimini;Viale Vespucci;SNC;120\n"
+        "Hotel Tre;Forl\xEC;;47121,0;FC;Forl\xEC-Cesena;Corso Garibaldi;1;10\n";
+    const std::string in = m_dir.Write("alberghi.csv", list);
+    ASSERT_EQ(Run({in, "-"}), 0) << m_err;
+    EXPECT_THAT(m_out, HasSubstr("Via Cavour;12;40;40124;BO;ok\n"));
+    EXPECT_THAT(m_out, HasSubstr("Viale Vespucci;SNC;120;47921;RN;cap del comune\n"));
+    EXPECT_THAT(m_out, HasSubstr("Corso Garibaldi;1;10;47121;FC;ok\n"));
+    EXPECT_THAT(m_err, HasSubstr("comune: nome_comune; province: sigla_provincia; CAP: CAP; "
+                                 "street: indirizzo; house number: numero_civico; "
+                                 "locality: localita)"));
+}
+
+// ---- columns named on the command line -----------------------------------------------------
+
+TEST_F(CheckFileTest, ColumnsNamedByHeaderOrNumber) {
+    const std::string in = m_dir.Write("list.csv", "a;b;c;d;e\nRossi;Bologna;BO;Via Cavour;12\n");
+    ASSERT_EQ(Run({"--comune", "2", "--provincia=C", "--indirizzo", "d", "--civico", "5", in, "-"}),
+              0)
+        << m_err;
+    EXPECT_EQ(m_out, "a;b;c;d;e;CAP ZIPLO;Prov. ZIPLO;Esito\n"
+                     "Rossi;Bologna;BO;Via Cavour;12;40124;BO;completato\n");
+    EXPECT_THAT(m_err, HasSubstr("comune: b; province: c; street: d; house number: e)"));
+}
+
+TEST_F(CheckFileTest, AColumnNamedTakesThePlaceOfTheOneFound) {
+    const std::string in =
+        m_dir.Write("list.csv", "Comune di nascita;Comune di residenza;CAP\nForli;Rimini;47921\n");
+    // Two columns fit the comune equally: the tool says which and stops.
+    const std::vector<std::string> before = Entries();
+    EXPECT_EQ(Run({in}), 1);
+    EXPECT_THAT(m_err, HasSubstr("two columns fit the comune equally: \"Comune di nascita\" "
+                                 "(column 1) and \"Comune di residenza\" (column 2); say which "
+                                 "with --comune"));
+    EXPECT_EQ(Entries(), before);
+    ASSERT_EQ(Run({"--comune", "Comune di residenza", in, "-"}), 0) << m_err;
+    EXPECT_THAT(m_out, HasSubstr("Forli;Rimini;47921;47921;RN;cap del comune\n"));
+}
+
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> options;
+    int code;
+    std::string message;
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ColumnOptionTest : public CheckFileTest, public testing::WithParamInterface<OptionCase> {};
+
+TEST_P(ColumnOptionTest, StopsWithAMessageAndWritesNothing) {
+    const std::string in = m_dir.Write("list.csv", "nome;citt\xE0;cap;cap\nRossi;Forli;47121;\n");
+    const std::vector<std::string> before = Entries();
+    // Options after the list, so that a missing column takes nothing else for one.
+    std::vector<std::string> args{in};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    EXPECT_EQ(Run(args), GetParam().code);
+    EXPECT_THAT(m_err, HasSubstr(GetParam().message));
+    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(m_out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ColumnOptionTest,
+    testing::Values(
+        OptionCase{"NoSuchHeader",
+                   {"--comune", "comune"},
+                   1,
+                   "--comune comune: the list has no column \"comune\": the header has nome, "
+                   "citt\xC3\xA0, cap, cap"},
+        OptionCase{"NoSuchNumber", {"--cap", "5"}, 1, "--cap 5: the list has no column 5"},
+        OptionCase{"TwoColumnsOfThatName",
+                   {"--cap", "CAP"},
+                   1,
+                   "several columns named \"CAP\" (3 and 4): give its number instead"},
+        OptionCase{"OneColumnForTwoRoles",
+                   {"--comune", "2", "--cap", "citt\xC3\xA0"},
+                   1,
+                   "--comune and --cap both name column 2 (citt\xC3\xA0)"},
+        OptionCase{"TheSameHeaderTwiceFitsEqually",
+                   {},
+                   1,
+                   "two columns fit the CAP equally: \"cap\" (column 3) and \"cap\" (column 4)"},
+        OptionCase{"NoColumnGiven", {"--civico"}, 2, "--civico needs a column"},
+        OptionCase{"EmptyColumnGiven", {"--civico="}, 2, "--civico needs a column"},
+        OptionCase{"GivenTwice", {"--cap", "3", "--cap", "4"}, 2, "--cap is given twice"}),
+    CaseName{});
+
 TEST_F(CheckFileTest, TheUsersOwnStreetTableComesFirst) {
     // An installed copy: the user's own tables lie under $XDG_DATA_HOME/ziplo (%APPDATA%\ziplo).
     m_dir.Write("program/ziplo.installed", "");
@@ -267,7 +378,7 @@ TEST_F(CheckFileTest, WithoutTheTableOfCapsNothingIsWritten) {
 
 TEST_F(CheckFileTest, WrongArgumentsShowTheUsage) {
     EXPECT_EQ(Run({}), 2);
-    EXPECT_THAT(m_err, HasSubstr("usage: ziplo-check IN.csv|- [OUT.csv|-]"));
+    EXPECT_THAT(m_err, HasSubstr("usage: ziplo-check [OPTIONS] IN.csv|- [OUT.csv|-]"));
     EXPECT_EQ(Run({"a.csv", "b.csv", "c.csv"}), 2);
     EXPECT_EQ(Run({"--frobnicate", "a.csv"}), 2);
     EXPECT_THAT(m_err, HasSubstr("unknown option --frobnicate"));
@@ -278,6 +389,9 @@ TEST_F(CheckFileTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(Run({"--help"}), 0);
     EXPECT_THAT(m_out, HasSubstr("usage: ziplo-check"));
     EXPECT_THAT(m_out, HasSubstr("cap del comune"));
+    for (const char* option : {"--comune", "--provincia", "--cap", "--indirizzo", "--civico"}) {
+        EXPECT_THAT(m_out, HasSubstr(std::string("  ") + option + " COLUMN")) << option;
+    }
     EXPECT_EQ(m_err, "");
     EXPECT_EQ(Run({"--version"}), 0);
     EXPECT_THAT(m_out, testing::StartsWith("ziplo-check (ZIPLO) "));

@@ -8,7 +8,6 @@
 
 #include <optional>
 #include <ostream>
-
 #include <random>
 #include <string>
 #include <utility>
@@ -153,5 +152,45 @@ INSTANTIATE_TEST_SUITE_P(
         ListedCase{"LetterAndSlash", "12A/B", std::nullopt},
         ListedCase{"AccentedLetter", "12\xC8", std::nullopt}),
     CaseName{});
+
+struct NoNumberCase {
+    const char* name;
+    std::string street;
+    std::string withoutIt;
+};
+
+void PrintTo(const NoNumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NoHouseNumberTest : public testing::TestWithParam<NoNumberCase> {};
+
+TEST_P(NoHouseNumberTest, IsNeverPartOfTheStreet) {
+    EXPECT_EQ(WithoutNoHouseNumber(GetParam().street), GetParam().withoutIt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streets, NoHouseNumberTest,
+    testing::Values(NoNumberCase{"AtTheEnd", "VIA DEL PRATELLO SNC", "VIA DEL PRATELLO"},
+                    NoNumberCase{"WithDots", "Via del Pratello S.N.C.", "Via del Pratello"},
+                    NoNumberCase{"InSmallLetters", "via del pratello snc", "via del pratello"},
+                    NoNumberCase{"AfterAComma", "Via Roma, snc", "Via Roma"},
+                    NoNumberCase{"AfterANumberMark", "Via Roma n. SNC", "Via Roma"},
+                    NoNumberCase{"BlanksAfter", "Via Roma SNC  ", "Via Roma"},
+                    NoNumberCase{"Alone", "snc", ""},
+                    NoNumberCase{"AWordThatOnlyHasTheLetters", "Via Sancio", "Via Sancio"},
+                    NoNumberCase{"ANumber", "Via Roma 12", "Via Roma 12"},
+                    NoNumberCase{"InsideTheName", "Via Snc Vecchia", "Via Snc Vecchia"}),
+    CaseName{});
+
+TEST(NoHouseNumberTest, IsNoHouseNumberAnywhere) {
+    for (const char* word : {"SNC", "snc", "S.N.C.", "S.N.C", "s.n.c."}) {
+        EXPECT_TRUE(IsNoHouseNumber(word)) << word;
+        EXPECT_FALSE(LeadingHouseNumber(word).has_value()) << word;
+    }
+    for (const char* word : {"SN", "SNCC", ".SNC", "S..N.C", "12"}) {
+        EXPECT_FALSE(IsNoHouseNumber(word)) << word;
+    }
+}
 
 } // namespace

@@ -1,6 +1,5 @@
 // The one name key, and the order of names in a table.
 #include "names/NameKey.h"
-#include "names/HeaderColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -32,19 +31,6 @@ TEST(CompareNamesTest, AccentedNamesSortBesideTheirPlainSpelling) {
                                                "FORL\xCC DEL SANNIO", "FORLIMPOPOLI"}));
     EXPECT_EQ(CompareNames("ROMA", "ROMA"), 0);
     EXPECT_LT(CompareNames("ROMA", "ROMAGNANO"), 0);
-}
-
-TEST(HeaderColumnsTest, EachRoleTakesTheFirstFreeColumnOfItsMostSpecificKey) {
-    constexpr std::string_view Street[] = {"INDIRIZZO", "VIA"};
-    constexpr std::string_view Comune[] = {"COMUNE", "CITTA"};
-    constexpr std::string_view Cap[] = {"CAP"};
-    const ColumnRole roles[] = {{"street", Street}, {"comune", Comune}, {"CAP", Cap}};
-    // Duplicate names: the first is taken, the second left for no one.
-    EXPECT_EQ(FindColumns({"Via", "Citt\xE0", "Indirizzo", "CAP", "C.A.P."}, roles),
-              (std::vector<std::size_t>{2, 1, 3}));
-    EXPECT_EQ(FindColumns({"cap", "cap"}, roles),
-              (std::vector<std::size_t>{NoColumn, NoColumn, 0}));
-    EXPECT_EQ(KeyList(Street), "INDIRIZZO, VIA");
 }
 
 } // namespace
