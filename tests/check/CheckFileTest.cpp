@@ -198,6 +198,15 @@ TEST_F(CheckFileTest, ColumnsNamedByHeaderOrNumber) {
     EXPECT_THAT(m_err, HasSubstr("comune: b; province: c; street: d; house number: e)"));
 }
 
+TEST_F(CheckFileTest, ALocalityColumnNamed) {
+    const std::string in =
+        m_dir.Write("list.csv", "a;b\nSpezzano della Sila;Camigliatello Silano\n");
+    ASSERT_EQ(Run({"--comune", "1", "--localita=b", in, "-"}), 0) << m_err;
+    EXPECT_EQ(m_out, "a;b;CAP ZIPLO;Prov. ZIPLO;Esito\n"
+                     "Spezzano della Sila;Camigliatello Silano;87052;CS;completato\n");
+    EXPECT_THAT(m_err, HasSubstr("comune: a; locality: b)"));
+}
+
 TEST_F(CheckFileTest, AColumnNamedTakesThePlaceOfTheOneFound) {
     const std::string in =
         m_dir.Write("list.csv", "Comune di nascita;Comune di residenza;CAP\nForli;Rimini;47921\n");
