@@ -30,7 +30,8 @@ std::string NormalCap(std::string_view cap) {
 ComuneIndex ReadComuni(const TableSource& tables) {
     const std::optional<std::string> caps = tables(ComuniCapTable);
     if (!caps) {
-        throw CheckError("no table " + std::string(ComuniCapTable) + " beside the program");
+        throw CheckError("no table " + std::string(ComuniCapTable) + " beside the program",
+                         CheckFailure::NoTables);
     }
     // Without the other names, comuni are still found by today's official names.
     const std::optional<std::string> names = tables(ComuniNamesTable);

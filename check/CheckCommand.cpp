@@ -38,27 +38,28 @@ void Print(std::FILE* out, std::string_view text) {
     std::fflush(out);
 }
 
-class InputFile {
-public:
-    explicit InputFile(const fs::path& path) {
-        std::error_code ec;
-        if (fs::is_directory(path, ec)) {
-            throw CheckError("cannot read " + path.string() + ": it is a directory");
-        }
-        m_file = std::fopen(path.string().c_str(), "rb");
-        if (m_file == nullptr) {
-            throw CheckError("cannot read " + path.string() + ": " + std::strerror(errno));
-        }
-    }
-    ~InputFile() { std::fclose(m_file); }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    std::FILE* File() const { return m_file; }
-
-private:
-    std::FILE* m_file = nullptr;
-};
 } // namespace
+
+InputFile::InputFile(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        throw CheckError("cannot read " + path.string() + ": it is a directory",
+                         CheckFailure::Unreadable);
+    }
+    m_file = std::fopen(path.string().c_str(), "rb");
+    if (m_file == nullptr) {
+        throw CheckError("cannot read " + path.string() + ": " + std::strerror(errno),
+                         CheckFailure::Unreadable);
+    }
+}
+
+InputFile::~InputFile() {
+    std::fclose(m_file);
+}
+
+fs::path CheckedListPath(const fs::path& in) {
+    return in.parent_path() / (in.stem().string() + "-checked" + in.extension().string());
+}
 
 TableSource FoundTables() {
     return [](std::string_view name) -> std::optional<std::string> {
@@ -112,7 +113,7 @@ int RunZiploCheck(const std::vector<std::string>& args, const TableSource& table
         toStdout = positional[1] == "-";
         out = toStdout ? fs::path() : fs::absolute(positional[1], ec);
     } else if (regularInput) {
-        out = in.parent_path() / (in.stem().string() + "-checked" + in.extension().string());
+        out = CheckedListPath(in);
     } else {
         toStdout = true;
     }

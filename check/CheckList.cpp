@@ -32,8 +32,10 @@ std::vector<std::size_t> FindListColumns(const CsvRecordView& header,
     std::vector<std::size_t> columns = FindColumns(texts, Roles);
     AddColumnsUsed(texts, Roles, columns, used);
     if (columns[ComuneColumn] == NoColumn) {
-        throw CheckError("no comune column: the header has " + HeaderList(texts) +
-                         "; the comune is looked for under comune, citt\xC3\xA0, localit\xC3\xA0");
+        throw CheckError(
+            "no comune column: the header has " + HeaderList(texts) +
+                "; the comune is looked for under comune, citt\xC3\xA0, localit\xC3\xA0",
+            CheckFailure::NoComuneColumn);
     }
     return columns;
 }
@@ -41,7 +43,7 @@ std::vector<std::size_t> FindListColumns(const CsvRecordView& header,
 } // namespace
 
 CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& checker,
-                      const CheckProgress& progress) {
+                      const CheckProgress& progress, std::size_t progressEvery) {
     CsvReader stream(in);
     std::string_view head;
     try {
@@ -50,10 +52,11 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
         throw CheckError(e.what());
     }
     if (Utf16ByByteOrderMark(head) || LooksLikeUtf16WithoutMark(head)) {
-        throw CheckError("the list is UTF-16 text; save it as CSV (UTF-8 or Windows) first");
+        throw CheckError("the list is UTF-16 text; save it as CSV (UTF-8 or Windows) first",
+                         CheckFailure::Utf16);
     }
     if (HasNulBytes(head)) {
-        throw CheckError("the list holds NUL bytes: it is not a text file");
+        throw CheckError("the list holds NUL bytes: it is not a text file", CheckFailure::NotText);
     }
     std::string buffer;
     buffer.reserve(FlushAt + 4096);
@@ -102,7 +105,7 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
         buffer.append(1, sep).append(OutcomeText(result.Result)).append(record.LineEnd);
         ++summary.Counts[static_cast<std::size_t>(result.Result)];
         ++summary.Rows;
-        if (summary.Rows % ProgressEvery == 1 && summary.Rows > ProgressEvery && progress) {
+        if (progress && summary.Rows > progressEvery && (summary.Rows - 1) % progressEvery == 0) {
             progress(summary.Rows - 1, stream.BytesConsumed());
         }
         if (buffer.size() >= FlushAt) {
@@ -111,7 +114,7 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
         }
     }
     if (!header) {
-        throw CheckError("the list is empty: it has no header row");
+        throw CheckError("the list is empty: it has no header row", CheckFailure::Empty);
     }
     out(buffer);
     return summary;

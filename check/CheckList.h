@@ -21,15 +21,17 @@ struct CheckSummary {
     std::vector<std::string> ColumnsUsed; // "comune: Città", ... (UTF-8)
 };
 
-// Called every so many rows with the rows done and the input bytes read.
+// Called every so many rows with the rows done and the input bytes read. It may throw to stop
+// the check: nothing more is handed to the output.
 using CheckProgress = std::function<void(std::size_t rows, std::uint64_t bytes)>;
 inline constexpr std::size_t ProgressEvery = 100'000;
 
 // Takes the checked list's bytes, a chunk at a time.
 using CheckOutput = std::function<void(std::string_view bytes)>;
 
-// Checks the list read from in and hands it to out. Throws CheckError when the list has no
-// comune column, is UTF-16 or holds NUL bytes (before anything is written), or cannot be read or
-// split (CsvError's message, naming the line).
+// Checks the list read from in and hands it to out, reporting progress every progressEvery rows
+// (1 or more). Throws CheckError when the list has no comune column, is UTF-16 or holds NUL bytes
+// (before anything is written), and CsvError (naming the line) when it cannot be read or split.
 CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& checker,
-                      const CheckProgress& progress = {});
+                      const CheckProgress& progress = {},
+                      std::size_t progressEvery = ProgressEvery);

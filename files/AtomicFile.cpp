@@ -201,7 +201,9 @@ AtomicFile::~AtomicFile() {
 
 void AtomicFile::Write(std::string_view bytes) {
     if (m_fd < 0 || !WriteAll(m_fd, bytes)) {
-        throw FileError(CannotWrite(m_target, std::strerror(errno)));
+        const int error = errno;
+        throw FileError(CannotWrite(m_target, std::strerror(error)),
+                        std::error_code(error, std::generic_category()));
     }
 }
 
@@ -221,7 +223,8 @@ void AtomicFile::Commit() {
     }
     if (!done) {
         ::unlink(m_temp.c_str());
-        throw FileError(CannotWrite(m_target, std::strerror(error)));
+        throw FileError(CannotWrite(m_target, std::strerror(error)),
+                        std::error_code(error, std::generic_category()));
     }
     SyncDirectory(DirectoryOf(m_target));
 }
@@ -358,7 +361,8 @@ AtomicFile::~AtomicFile() {
 
 void AtomicFile::Write(std::string_view bytes) {
     if (m_handle == nullptr || !WriteAll(static_cast<HANDLE>(m_handle), bytes)) {
-        throw FileError(CannotWrite(m_target, LastErrorText()));
+        const std::error_code code(static_cast<int>(::GetLastError()), std::system_category());
+        throw FileError(CannotWrite(m_target, LastErrorText()), code);
     }
 }
 
@@ -374,9 +378,10 @@ void AtomicFile::Commit() {
                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
                 : ::MoveFileExA(m_temp.c_str(), m_target.c_str(), MOVEFILE_WRITE_THROUGH));
     if (!replaced) {
+        const std::error_code code(static_cast<int>(::GetLastError()), std::system_category());
         const std::string reason = LastErrorText();
         ::DeleteFileA(m_temp.c_str());
-        throw FileError(CannotWrite(m_target, reason));
+        throw FileError(CannotWrite(m_target, reason), code);
     }
 }
 
