@@ -49,6 +49,10 @@ QString CheckTexts::Rows(std::size_t rows) {
 
 QString CheckTexts::Share(std::size_t count, std::size_t total) {
     const double share = total == 0 ? 0 : 100.0 * static_cast<double>(count) / total;
+    // A few rows of many are not none.
+    if (count > 0 && share < 0.05) {
+        return QStringLiteral("< ") + Italian().toString(0.1, 'f', 1) + QLatin1Char('%');
+    }
     return Italian().toString(share, 'f', 1) + QLatin1Char('%');
 }
 

@@ -18,7 +18,8 @@
 namespace CheckTexts {
 // "1 riga", "1.234 righe".
 QString Rows(std::size_t rows);
-// A count's share of a total, to one decimal: "45,3%"; "0,0%" of nothing.
+// A count's share of a total, to one decimal: "45,3%"; "< 0,1%" for a few of many, "0,0%" for
+// none or of nothing.
 QString Share(std::size_t count, std::size_t total);
 // The time left when bytes of total were read in seconds: "circa 5 secondi", "in calcolo" while
 // too little is known.

@@ -27,27 +27,30 @@ void TListCheck::Start(Job job) {
     }
     m_cancel = false;
     m_running = true;
-    m_thread = std::thread([this, job = std::move(job)]() mutable { Run(std::move(job)); });
+    m_thread = std::thread(
+        [this, job = std::move(job), tables = Tables, interval = ProgressInterval]() mutable {
+            Run(std::move(job), std::move(tables), interval);
+        });
 }
 
 void TListCheck::Cancel() {
     m_cancel = true;
 }
 
-void TListCheck::Run(Job job) {
+void TListCheck::Run(Job job, TableSource tables, std::chrono::milliseconds interval) {
     const auto start = std::chrono::steady_clock::now();
     Result result;
     result.In = job.In;
     result.Out = job.Out;
     try {
-        AddressChecker checker(job.Tables);
+        AddressChecker checker(std::move(tables));
         auto last = start;
         const auto progress = [&](std::size_t rows, std::uint64_t bytes) {
             if (m_cancel.load(std::memory_order_relaxed)) {
                 throw Cancelled{};
             }
             const auto now = std::chrono::steady_clock::now();
-            if (now - last < ProgressInterval) {
+            if (now - last < interval) {
                 return;
             }
             last = now;

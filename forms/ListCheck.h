@@ -42,35 +42,40 @@ public:
         std::exception_ptr Error; // what stopped a failed check
     };
 
-    // What one check needs: the list opened, the output begun, and where the tables are read.
+    // What one check needs: the list opened and the output begun.
     struct Job {
         std::unique_ptr<InputFile> Input;
         std::unique_ptr<AtomicFile> Output;
-        TableSource Tables;
         std::filesystem::path In;
         std::filesystem::path Out;
         std::uint64_t Size = 0;
     };
 
-    // Progress is handed on at most this often, and the rows are looked at this many at a time
-    // (a cancel waits for no more than these).
-    static constexpr std::chrono::milliseconds ProgressInterval{50};
+    // The rows are looked at this many at a time: a cancel waits for no more than these.
     static constexpr std::size_t RowsPerLook = 256;
+    // Progress is handed on at most this often (four times a second at the least is the aim);
+    // tests take every look.
+    std::chrono::milliseconds ProgressInterval{50};
+    // Where the checker reads its tables, as ziplo-check does; tests give their own.
+    TableSource Tables = FoundTables();
 
     explicit TListCheck(QObject* parent = nullptr);
     // Cancels a check still running and waits for its worker.
     ~TListCheck() override;
 
+    // Starts a check; only while none runs.
     void Start(Job job);
     // Stops the check at its next rows; its output is removed and OnEnd says Cancelled.
     void Cancel();
     bool Running() const { return m_running; }
+    // Whether a stop was asked for (readable from any thread).
+    bool CancelRequested() const { return m_cancel; }
 
     std::function<void(const Progress&)> OnProgress;
     std::function<void(const Result&)> OnEnd;
 
 private:
-    void Run(Job job);
+    void Run(Job job, TableSource tables, std::chrono::milliseconds interval);
     void Ended(const Result& result);
 
     std::thread m_thread;

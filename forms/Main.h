@@ -165,6 +165,8 @@ private:
 
     TRowFields FDrawnRow;
     PlaceCaps m_placeCaps;
+    // Where the chooser of lists opens (file system encoding).
+    std::string m_listFolder;
     // Takes a list file dropped on the search box to the window, instead of its path as text.
     QObject* m_dropFilter = nullptr;
     TFont* FSavedFont = nullptr;

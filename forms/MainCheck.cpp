@@ -9,6 +9,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Services.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -22,8 +23,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+// The chooser matches names without regard to letter case.
 QString ListFilter() {
-    return QStringLiteral("Elenchi CSV e di testo (*.csv *.CSV *.txt *.TXT);;Tutti i file (*)");
+    return QStringLiteral("Elenchi CSV e di testo (*.csv *.txt);;Tutti i file (*)");
 }
 
 // The one local CSV or text file a drag carries, in the file system's encoding; empty for
@@ -89,8 +91,13 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 } // namespace
 
 void TCapForm::Controllaunelenco1Click() {
+    // The folder of the last list, else the user's home: the program's own folder, which is
+    // current, holds no lists.
+    if (m_listFolder.empty()) {
+        m_listFolder = QFile::encodeName(QDir::homePath()).toStdString();
+    }
     const std::string path =
-        ChooseFileToOpen(this, QStringLiteral("Controlla un elenco"), ListFilter());
+        ChooseFileToOpen(this, QStringLiteral("Controlla un elenco"), m_listFolder, ListFilter());
     if (!path.empty()) {
         CheckListFile(path);
     }
@@ -109,6 +116,7 @@ void TCapForm::CheckListFile(const std::string& path) {
     std::error_code ec;
     TListCheck::Job job;
     job.In = fs::absolute(path, ec);
+    m_listFolder = job.In.parent_path().string();
     // A pipe or a device would never end; a folder or a missing file cannot be read.
     if (fs::exists(job.In, ec) && !fs::is_regular_file(job.In, ec) &&
         !fs::is_directory(job.In, ec)) {
@@ -127,7 +135,6 @@ void TCapForm::CheckListFile(const std::string& path) {
     }
     const auto size = fs::file_size(job.In, ec);
     job.Size = ec ? 0 : size;
-    job.Tables = FoundTables();
 
     if (CheckProgressForm) {
         CheckProgressForm->deleteLater();

@@ -18,11 +18,13 @@ void SetFileDialogHooks(FileDialogHooks hooks) {
     Hooks() = std::move(hooks);
 }
 
-std::string ChooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter) {
+std::string ChooseFileToOpen(QWidget* parent, const QString& caption, const std::string& start,
+                             const QString& filter) {
     if (Hooks().Open) {
         return Hooks().Open();
     }
-    return Encoded(QFileDialog::getOpenFileName(parent, caption, QString(), filter));
+    return Encoded(QFileDialog::getOpenFileName(
+        parent, caption, QFile::decodeName(QByteArray::fromStdString(start)), filter));
 }
 
 std::string ChooseFileToSave(QWidget* parent, const QString& caption, const std::string& suggested,

@@ -10,9 +10,10 @@
 
 class QWidget;
 
-// Asks for a file to open; empty when the user cancels. filter: Qt's name filters, one per
-// ";;" ("Elenchi CSV (*.csv);;Tutti i file (*)").
-std::string ChooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter);
+// Asks for a file to open, starting in the folder start; empty when the user cancels. filter:
+// Qt's name filters, one per ";;" ("Elenchi CSV (*.csv);;Tutti i file (*)").
+std::string ChooseFileToOpen(QWidget* parent, const QString& caption, const std::string& start,
+                             const QString& filter);
 // Asks where to save a file, starting from suggested; empty when the user cancels.
 std::string ChooseFileToSave(QWidget* parent, const QString& caption, const std::string& suggested,
                              const QString& filter);

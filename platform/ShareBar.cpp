@@ -10,7 +10,8 @@
 namespace {
 constexpr int Gap = 8;
 constexpr int BarHeight = 16;
-constexpr int TrackMinimum = 120;
+constexpr int TrackMinimum = 160;
+constexpr int MinimumBar = 3;
 
 // A bar is read as a label: its name says what it shows.
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
@@ -70,7 +71,12 @@ QRect TShareBar::TrackRect() const {
 
 QRect TShareBar::BarRect() const {
     QRect bar = TrackRect();
-    bar.setWidth(static_cast<int>(std::lround(bar.width() * m_share)));
+    int width = static_cast<int>(std::lround(bar.width() * m_share));
+    // Any share at all shows: a sliver tells a few from none.
+    if (m_share > 0 && width < MinimumBar) {
+        width = std::min(MinimumBar, bar.width());
+    }
+    bar.setWidth(width);
     return bar;
 }
 

@@ -16,7 +16,8 @@ public:
 
     void SetCaption(const QString& caption);
     void SetFigures(const QString& figures);
-    // The share, 0 to 1; values outside are taken as the nearest end.
+    // The share, 0 to 1; values outside are taken as the nearest end. Any share above 0 shows
+    // at least a sliver.
     void SetShare(double share);
     void SetLook(const QColor& color, Qt::BrushStyle pattern);
     // The widths of the caption and figures columns, so that the bars of a chart line up.
