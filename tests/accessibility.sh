@@ -8,17 +8,9 @@
 set -u
 exe="$1"
 
-# Debian's Python, which has pyatspi, whatever python3 comes first on the path.
-python=/usr/bin/python3
-launcher=/usr/libexec/at-spi-bus-launcher
-for tool in Xvfb openbox xdotool xprop dbus-run-session "$python" "$launcher"; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed (scripts/setup installs it)"; exit 77; }
-done
-"$python" -c 'import pyatspi' 2>/dev/null ||
-  { echo "skipped: pyatspi is not installed (scripts/setup installs python3-pyatspi)"; exit 77; }
-
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/xdesktop.sh"
+need_accessibility
 
 # A session bus of our own, which the accessibility bus is found through; it ends with the test.
 if [ -z "${ZIPLO_A11Y_SESSION:-}" ]; then
@@ -35,16 +27,7 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 start_desktop "$work"
-
-# The accessibility bus and its registry, as a desktop session starts them.
-"$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
-bus_pid=$!
-
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-# Qt offers its tree when a screen reader is on; here the checker plays the screen reader.
-export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$work/runtime"
-unset SESSION_MANAGER
+start_accessibility "$work"
 
 program="$work/program"
 mkdir "$program"
@@ -55,15 +38,7 @@ printf 'CAVOUR (CORSO)\t60121\tAN\t\r\nGARIBALDI (CORSO)\t60121\tAN\t\r\n' >"$pr
 
 "$program/ziplo" >"$work/ziplo.log" 2>&1 &
 app_pid=$!
-main_id=""
-for _ in $(seq 300); do
-  for id in $(xdotool search --all --pid "$app_pid" --name '^ZIPLO$' 2>/dev/null); do
-    xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && main_id=$id
-  done
-  [ -n "$main_id" ] && break
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
+wait_main_window "$app_pid"
 if [ -z "$main_id" ]; then
   echo "the main window did not appear:"
   cat "$work/ziplo.log"
