@@ -12,6 +12,7 @@
 #include "text/Cp1252.h"
 #ifdef ZIPLO_BENCH_VIEW
 #include "ViewBench.h"
+#include "WindowCheckBench.h"
 #endif
 
 #include <QByteArray>
@@ -55,6 +56,14 @@ constexpr double MaxKeystrokeMs = 16.0;
 constexpr double MaxCheckOverFloor = 3.0;
 // A list ten times longer may not need more memory than this: the checker streams it.
 constexpr double MaxCheckMemoryGrowthMB = 4.0;
+// The window's check against ziplo-check's on the same list, and what the user sees meanwhile:
+// the progress bar moving four times a second, the window painting as often, the result
+// window a fifth of a second after the end.
+constexpr double MaxWindowCheckOverCommand = 1.3;
+constexpr double MaxStillMs = 250.0;
+constexpr double MaxResultWindowMs = 200.0;
+// The short list whose result window is timed.
+constexpr std::size_t ShortListRows = 1'000;
 
 std::string FixturePath(const std::filesystem::path& dir, std::size_t rows) {
     return (dir / ("streets-" + std::to_string(rows) + ".txt")).string();
@@ -232,6 +241,7 @@ void PeakMemory(benchmark::State& state, const std::string& path) {
 // run is not the code's. The table shows wall time beside it.
 struct Result {
     double cpuSeconds = 0;
+    double realSeconds = 0;
     std::map<std::string, double> counters;
 };
 std::map<std::string, Result> g_results;
@@ -263,6 +273,8 @@ public:
             Result& r = g_results[run.run_name.function_name];
             r.cpuSeconds =
                 run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            r.realSeconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& [name, counter] : run.counters) {
                 r.counters[name] = counter.value;
             }
@@ -317,6 +329,27 @@ bool Summarise() {
     if (mem != g_results.end() && mem->second.counters.count("over_file_per_row")) {
         memory = mem->second.counters.at("over_file_per_row");
     }
+    // The window's check runs on a thread of its own: wall time, for it and for ziplo-check.
+    const auto wall = [](const std::string& name) -> std::optional<double> {
+        const auto it = g_results.find(name);
+        if (it == g_results.end()) {
+            return std::nullopt;
+        }
+        return it->second.realSeconds;
+    };
+    const auto counter = [](const std::string& name,
+                            const std::string& key) -> std::optional<double> {
+        const auto it = g_results.find(name);
+        if (it == g_results.end() || it->second.counters.count(key) == 0) {
+            return std::nullopt;
+        }
+        return it->second.counters.at(key);
+    };
+    const std::string rows = "/" + std::to_string(TargetRows);
+    std::optional<double> resultWindowMs;
+    if (const auto seconds = wall("result_window/" + std::to_string(ShortListRows))) {
+        resultWindowMs = *seconds * 1e3;
+    }
     std::optional<double> checkGrowth;
     const auto small = g_results.find("check_memory/100000");
     const auto large = g_results.find("check_memory/" + std::to_string(TargetRows));
@@ -339,6 +372,14 @@ bool Summarise() {
         {"check_run/check_floor", ratio(Seconds("check_run"), Seconds("check_floor")),
          MaxCheckOverFloor, true, true},
         {"check_memory_growth_MB", checkGrowth, MaxCheckMemoryGrowthMB, true, true},
+        {"check_window/check_command",
+         ratio(wall("check_window" + rows), wall("check_command" + rows)),
+         MaxWindowCheckOverCommand, true, true},
+        {"progress_max_gap_ms", counter("check_window" + rows, "progress_max_gap_ms"), MaxStillMs,
+         true, true},
+        {"window_max_paint_gap_ms", counter("check_window" + rows, "window_max_paint_gap_ms"),
+         MaxStillMs, true, true},
+        {"result_window_ms", resultWindowMs, MaxResultWindowMs, true, true},
     };
     std::string line = "summary:";
     std::string missed;
@@ -467,6 +508,15 @@ int main(int argc, char** argv) {
         for (const std::string& name : check.Register()) {
             g_order.emplace(name, g_order.size());
         }
+#ifdef ZIPLO_BENCH_VIEW
+        // The same list checked from the window, against ziplo-check's own code.
+        WindowCheckBenchmarks windowCheck(view.Form(), check.ProgramDir(), check.List(TargetRows),
+                                          TargetRows, check.WriteList(ShortListRows),
+                                          ShortListRows);
+        for (const std::string& name : windowCheck.Register()) {
+            g_order.emplace(name, g_order.size());
+        }
+#endif
         g_order.emplace("peak_memory/" + std::to_string(TargetRows), g_order.size());
         benchmark::RegisterBenchmark(("peak_memory/" + std::to_string(TargetRows)).c_str(),
                                      PeakMemory, FixturePath(dir.Path(), TargetRows))

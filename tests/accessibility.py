@@ -8,7 +8,7 @@ import sys
 
 import pyatspi
 
-from atspi import application, describe, labelled_by, pump, text_of, walk
+from atspi import describe, labelled_by, pump, text_of, wait_application, walk
 import atspi
 
 PID = int(sys.argv[1])
@@ -38,12 +38,7 @@ def on_event(event):
     heard.append((event.type, role, name))
 
 
-app = None
-pump(30, lambda: application(PID) is not None)
-app = application(PID)
-if app is None:
-    print("FAIL: the program is not on the accessibility bus")
-    sys.exit(1)
+app = wait_application(PID)
 
 frame = None
 for i in range(app.childCount):

@@ -12,22 +12,9 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/xdesktop.sh"
 need_accessibility
 
-# A session bus of our own, which the accessibility bus is found through; it ends with the test.
-if [ -z "${ZIPLO_A11Y_SESSION:-}" ]; then
-  ZIPLO_A11Y_SESSION=1 exec dbus-run-session -- "$0" "$@"
-fi
+in_own_session "$0" "$@"
+start_accessibility_run
 
-work=$(mktemp -d)
-xvfb_pid="" wm_pid="" bus_pid="" app_pid=""
-cleanup() {
-  stop_pids $app_pid $bus_pid $wm_pid $xvfb_pid
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-start_desktop "$work"
-start_accessibility "$work"
 
 program="$work/program"
 mkdir "$program"
@@ -36,14 +23,7 @@ printf 'AOSTA\t11100\tAO\t0165\r\nBOLOGNA\t40100\tBO\t051\r\nBOLZANO\t39100\tBZ\
   >"$program/localita.txt"
 printf 'CAVOUR (CORSO)\t60121\tAN\t\r\nGARIBALDI (CORSO)\t60121\tAN\t\r\n' >"$program/ancona.txt"
 
-"$program/ziplo" >"$work/ziplo.log" 2>&1 &
-app_pid=$!
-wait_main_window "$app_pid"
-if [ -z "$main_id" ]; then
-  echo "the main window did not appear:"
-  cat "$work/ziplo.log"
-  exit 1
-fi
+start_ziplo "$program/ziplo"
 
 "$python" "$here/accessibility.py" "$app_pid" "$main_id"
 status=$?

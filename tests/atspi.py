@@ -2,6 +2,7 @@
 keyboard through xdotool: the helpers the real-desktop accessibility tests share."""
 
 import subprocess
+import sys
 import time
 
 import pyatspi
@@ -39,6 +40,16 @@ def application(pid):
         except GLib.GError:
             pass
     return None
+
+
+def wait_application(pid):
+    """The program on the accessibility bus, once it is there; ends the check when it never is."""
+    pump(30, lambda: application(pid) is not None)
+    app = application(pid)
+    if app is None:
+        print("FAIL: the program is not on the accessibility bus")
+        sys.exit(1)
+    return app
 
 
 def window_named(app, name):

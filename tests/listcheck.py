@@ -11,7 +11,7 @@ import time
 
 import pyatspi
 
-from atspi import application, describe, pump, walk, window_named
+from atspi import describe, pump, wait_application, walk, window_named
 import atspi
 
 PID = int(sys.argv[1])
@@ -48,11 +48,7 @@ def chooser():
     return ids[-1] if ids else None
 
 
-pump(30, lambda: application(PID) is not None)
-app = application(PID)
-if app is None:
-    print("FAIL: the program is not on the accessibility bus")
-    sys.exit(1)
+app = wait_application(PID)
 
 # File menu from the keyboard: Alt takes it to the menu bar, Down opens "File", the item's
 # mnemonic C chooses "Controlla un elenco...". Keys can go astray on a loaded machine: again,

@@ -18,18 +18,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/xdesktop.sh"
 need_accessibility
 
-if [ -z "${ZIPLO_A11Y_SESSION:-}" ]; then
-  ZIPLO_A11Y_SESSION=1 exec dbus-run-session -- "$0" "$@"
-fi
-
-work=$(mktemp -d)
-xvfb_pid="" wm_pid="" bus_pid="" app_pid=""
-cleanup() {
-  stop_pids $app_pid $bus_pid $wm_pid $xvfb_pid
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+in_own_session "$0" "$@"
+start_accessibility_run
 
 # The program with the tables the build placed beside it, as a portable copy.
 program="$work/program"
@@ -44,18 +34,9 @@ chmod u+w "$work/lists/biblioteche.csv" "$work/expected/biblioteche.csv"
 "$checker" "$work/expected/biblioteche.csv" 2>"$work/expected/summary.txt" ||
   { echo "ziplo-check failed:"; cat "$work/expected/summary.txt"; exit 1; }
 
-start_desktop "$work"
-start_accessibility "$work"
 export HOME="$work"
 
-"$program/ziplo" >"$work/ziplo.log" 2>&1 &
-app_pid=$!
-wait_main_window "$app_pid"
-if [ -z "$main_id" ]; then
-  echo "the main window did not appear:"
-  cat "$work/ziplo.log"
-  exit 1
-fi
+start_ziplo "$program/ziplo"
 
 "$python" "$here/listcheck.py" "$app_pid" "$main_id" "$work/lists/biblioteche.csv" \
   "$work/expected/summary.txt"

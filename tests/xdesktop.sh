@@ -46,11 +46,24 @@ need_accessibility() {
     { echo "skipped: pyatspi is not installed (scripts/setup installs python3-pyatspi)"; exit 77; }
 }
 
-# start_accessibility <work dir>: the accessibility bus and its registry, as a desktop session
-# starts them (sets bus_pid), and the environment in which Qt offers its tree: the checker plays
-# the screen reader. Needs the session bus of dbus-run-session.
-start_accessibility() {
-  local work="$1"
+# in_own_session <script> <args>...: runs the script again inside a session bus of its own, which
+# the accessibility bus is found through and which ends with the test; returns at once when it is
+# inside one already.
+in_own_session() {
+  [ -n "${ZIPLO_A11Y_SESSION:-}" ] && return
+  ZIPLO_A11Y_SESSION=1 exec dbus-run-session -- "$@"
+}
+
+# start_accessibility_run: a fresh work dir (work), removed at the end with every process the run
+# started stopped; an X server and openbox; the accessibility bus and its registry, as a desktop
+# session starts them; and the environment in which Qt offers its tree, the checker playing the
+# screen reader. The program's pid goes in app_pid.
+start_accessibility_run() {
+  work=$(mktemp -d)
+  xvfb_pid="" wm_pid="" bus_pid="" app_pid=""
+  trap 'stop_pids $app_pid $bus_pid $wm_pid $xvfb_pid; rm -rf "$work"' EXIT
+  trap 'exit 1' INT TERM HUP
+  start_desktop "$work"
   "$atspi_launcher" --launch-immediately >"$work/bus.log" 2>&1 &
   bus_pid=$!
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -72,4 +85,13 @@ wait_main_window() {
     kill -0 "$pid" 2>/dev/null || return
     sleep 0.1
   done
+}
+
+# start_ziplo <program>: starts it (app_pid), its output in $work/ziplo.log, and waits for its main
+# window (main_id); exits 1 with the output when the window does not appear.
+start_ziplo() {
+  "$1" >"$work/ziplo.log" 2>&1 &
+  app_pid=$!
+  wait_main_window "$app_pid"
+  [ -n "$main_id" ] || { echo "the main window did not appear:"; cat "$work/ziplo.log"; exit 1; }
 }

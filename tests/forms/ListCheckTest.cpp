@@ -139,10 +139,16 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.ListCheck1->Running(); }, 20'000));
         QCoreApplication::processEvents();
     }
-    // Holds the window's next check at its first Bologna row.
-    void HoldAtBologna(TCapForm& f) {
+    // Starts the window and checks the list from the menu, the check held at its first Bologna
+    // row until the test opens m_gate.
+    TCapForm& StartHeld(const std::string& list) {
+        TCapForm& f = Start();
         m_gate = std::make_shared<Gate>();
         f.ListCheck1->Tables = HeldAtBologna(m_gate);
+        m_openAnswer = list;
+        f.Controllaunelenco1->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_gate->Entered(); }, 20'000));
+        return f;
     }
 
     std::vector<std::string> ListEntries() const { return Entries(m_dir.Path() / "lists"); }
@@ -227,11 +233,7 @@ TEST_F(ListCheckTest, ProgressWindowShowsRowsPartAndTimeLeft) {
 
 TEST_F(ListCheckTest, CancelStopsTheCheckAndLeavesNoFile) {
     const std::string list = WriteList(LongList(100));
-    TCapForm& f = Start();
-    HoldAtBologna(f);
-    m_openAnswer = list;
-    f.Controllaunelenco1->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_gate->Entered(); }, 20'000));
+    TCapForm& f = StartHeld(list);
     ASSERT_TRUE(f.CheckProgressForm);
     EXPECT_TRUE(f.CheckProgressForm->isVisible());
     QTest::mouseClick(f.CheckProgressForm->CancelButton, Qt::LeftButton);
@@ -246,11 +248,7 @@ TEST_F(ListCheckTest, CancelStopsTheCheckAndLeavesNoFile) {
 TEST_F(ListCheckTest, WindowAnswersWhileAListIsChecked) {
     m_dir.Write("localita.txt", "RIMINI\t47921\tRN\t0541\r\nROMA\t00100\tRM\t06\r\n");
     const std::string list = WriteList(LongList(10));
-    TCapForm& f = Start();
-    HoldAtBologna(f);
-    m_openAnswer = list;
-    f.Controllaunelenco1->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_gate->Entered(); }, 20'000));
+    TCapForm& f = StartHeld(list);
     // The check is held on its own thread; the window searches, selects and paints.
     EXPECT_TRUE(f.ListCheck1->Running());
     QTest::keyClicks(f.Ed1, QStringLiteral("rom"));
@@ -267,11 +265,7 @@ TEST_F(ListCheckTest, WindowAnswersWhileAListIsChecked) {
 
 TEST_F(ListCheckTest, ClosingTheWindowStopsTheCheck) {
     const std::string list = WriteList(LongList(100));
-    TCapForm& f = Start();
-    HoldAtBologna(f);
-    m_openAnswer = list;
-    f.Controllaunelenco1->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return m_gate->Entered(); }, 20'000));
+    TCapForm& f = StartHeld(list);
     // Opened only once the window, going, has asked its worker to stop: until the worker ends,
     // the window waits for it, and the check is still there to ask.
     const TListCheck* check = f.ListCheck1;
