@@ -10,8 +10,8 @@
 #include "files/AtomicFile.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -84,15 +86,17 @@ struct WindowRun {
     std::vector<Clock::time_point> moves;  // the progress bar's value changes
     std::vector<Clock::time_point> paints; // the main window's list painted
     Clock::time_point start;
-    Clock::time_point firstProgress;
+    Clock::time_point writing; // every row checked: the list goes to the disk
     Clock::time_point end;
     bool done = false;
 };
 
-// Chooses the list from the menu and runs the event loop until the check has ended, the main
-// window asked to repaint its list every 20 ms as an animation would.
+// Chooses the list from the menu and runs the window's event loop, which waits for events as in
+// a user's session, until the check has ended; meanwhile the main window is asked to repaint its
+// list every 20 ms, as an animation would.
 WindowRun CheckFromWindow(TCapForm& form, const std::string& list) {
     WindowRun run;
+    QEventLoop loop;
     SetFileDialogHooks({[list] { return list; }, {}});
     QTimer animation;
     animation.setInterval(20);
@@ -100,10 +104,18 @@ WindowRun CheckFromWindow(TCapForm& form, const std::string& list) {
                      [&form] { form.CAPLB->viewport()->update(); });
     const PaintTimes paints(form.CAPLB->viewport());
     const auto shown = form.ListCheck1->OnEnd;
-    form.ListCheck1->OnEnd = [&run, &shown](const TListCheck::Result& result) {
+    form.ListCheck1->OnEnd = [&](const TListCheck::Result& result) {
         run.end = Clock::now();
         run.done = result.How == TListCheck::Ending::Done;
         shown(result);
+        loop.quit();
+    };
+    const auto progress = form.ListCheck1->OnProgress;
+    form.ListCheck1->OnProgress = [&](const TListCheck::Progress& p) {
+        if (p.Writing) {
+            run.writing = Clock::now();
+        }
+        progress(p);
     };
     animation.start();
     run.start = Clock::now();
@@ -113,11 +125,12 @@ WindowRun CheckFromWindow(TCapForm& form, const std::string& list) {
                          form.CheckProgressForm,
                          [&run](int) { run.moves.push_back(Clock::now()); });
     }
-    while (form.ListCheck1->Running()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (form.ListCheck1->Running()) {
+        loop.exec();
     }
     animation.stop();
     form.ListCheck1->OnEnd = shown;
+    form.ListCheck1->OnProgress = progress;
     SetFileDialogHooks({});
     run.seconds = std::chrono::duration<double>(run.end - run.start).count();
     for (const Clock::time_point t : paints.Times()) {
@@ -130,6 +143,48 @@ WindowRun CheckFromWindow(TCapForm& form, const std::string& list) {
     }
     QCoreApplication::processEvents();
     return run;
+}
+
+// Checks the list from the window and times the wait from the moment the window hears of the
+// check's end to the result window's first paint; nothing when no result window was painted.
+std::optional<double> ResultWindowSeconds(TCapForm& form, const std::string& list) {
+    Clock::time_point ended;
+    std::unique_ptr<PaintTimes> paints;
+    QEventLoop loop;
+    // Looks every millisecond whether the result window has been painted.
+    QTimer painted;
+    painted.setInterval(1);
+    QObject::connect(&painted, &QTimer::timeout, &loop, [&] {
+        if ((paints && !paints->Times().empty()) || !form.CheckResultForm) {
+            loop.quit();
+        }
+    });
+    const auto shown = form.ListCheck1->OnEnd;
+    form.ListCheck1->OnEnd = [&](const TListCheck::Result& result) {
+        ended = Clock::now();
+        shown(result);
+        if (form.CheckResultForm) {
+            paints = std::make_unique<PaintTimes>(form.CheckResultForm.data());
+        }
+        painted.start();
+    };
+    SetFileDialogHooks({[list] { return list; }, {}});
+    form.Controllaunelenco1->trigger();
+    if (form.ListCheck1->Running()) {
+        loop.exec();
+    }
+    form.ListCheck1->OnEnd = shown;
+    SetFileDialogHooks({});
+    std::optional<double> seconds;
+    if (paints && !paints->Times().empty()) {
+        seconds = std::chrono::duration<double>(paints->Times().front() - ended).count();
+    }
+    paints.reset();
+    if (form.CheckResultForm) {
+        form.CheckResultForm->close();
+    }
+    QCoreApplication::processEvents();
+    return seconds;
 }
 
 // Where the command benchmark writes its checked list.
@@ -157,9 +212,11 @@ WindowCheckBenchmarks::WindowCheckBenchmarks(TCapForm& form, fs::path programDir
 }
 
 std::vector<std::string> WindowCheckBenchmarks::Register() {
-    const std::string n = "/" + std::to_string(m_rows);
-    std::vector<std::string> names = {"check_command" + n, "check_window" + n,
-                                      "result_window/" + std::to_string(m_shortRows)};
+    // Appended, not "/" + a temporary: GCC 12 warns wrongly of an overlap in that form.
+    const std::string n = std::string("/").append(std::to_string(m_rows));
+    std::vector<std::string> names = {
+        "check_command" + n, "check_window" + n,
+        std::string("result_window/").append(std::to_string(m_shortRows))};
     const std::string list = m_list;
     const fs::path commandOut = CommandOutput(list);
     const TableSource tables = TablesIn(m_programDir);
@@ -201,11 +258,16 @@ std::vector<std::string> WindowCheckBenchmarks::Register() {
                 return;
             }
             const Clock::time_point first = run.moves.empty() ? run.end : run.moves.front();
+            // While rows are checked the bar moves; once all are, it turns into a busy bar
+            // while the list is flushed to the disk.
+            const Clock::time_point checked =
+                run.writing == Clock::time_point() ? run.end : run.writing;
             state.counters["progress_moves_per_s"] =
-                static_cast<double>(run.moves.size()) / run.seconds;
+                static_cast<double>(run.moves.size()) / Ms(checked - run.start) * 1e3;
             state.counters["progress_first_ms"] = Ms(first - run.start);
-            // After the first move, the longest the bar stood still, up to the end.
-            state.counters["progress_max_gap_ms"] = LongestGapMs(first, run.moves, run.end);
+            // After the first move, the longest the bar stood still while rows were checked.
+            state.counters["progress_max_gap_ms"] = LongestGapMs(first, run.moves, checked);
+            state.counters["writing_ms"] = Ms(run.end - checked);
             state.counters["window_paints_per_s"] =
                 static_cast<double>(run.paints.size()) / run.seconds;
             state.counters["window_max_paint_gap_ms"] =
@@ -218,43 +280,17 @@ std::vector<std::string> WindowCheckBenchmarks::Register() {
         ->Iterations(1);
 
     const std::string shortList = m_shortList;
-    benchmark::RegisterBenchmark(
-        names[2].c_str(),
-        [form, shortList](benchmark::State& state) {
-            for (auto _ : state) {
-                // From the moment the window hears of the end to the result window's first paint.
-                Clock::time_point ended;
-                Clock::time_point painted;
-                std::unique_ptr<PaintTimes> paints;
-                const auto shown = form->ListCheck1->OnEnd;
-                form->ListCheck1->OnEnd = [&](const TListCheck::Result& result) {
-                    ended = Clock::now();
-                    shown(result);
-                    if (form->CheckResultForm) {
-                        paints = std::make_unique<PaintTimes>(form->CheckResultForm.data());
-                    }
-                };
-                SetFileDialogHooks({[shortList] { return shortList; }, {}});
-                form->Controllaunelenco1->trigger();
-                while (form->ListCheck1->Running() || !paints || paints->Times().empty()) {
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                    if (!form->ListCheck1->Running() && !form->CheckResultForm) {
-                        break;
-                    }
-                }
-                form->ListCheck1->OnEnd = shown;
-                SetFileDialogHooks({});
-                if (!paints || paints->Times().empty()) {
-                    state.SkipWithError("no result window was painted");
-                    return;
-                }
-                painted = paints->Times().front();
-                paints.reset();
-                state.SetIterationTime(std::chrono::duration<double>(painted - ended).count());
-                form->CheckResultForm->close();
-                QCoreApplication::processEvents();
-            }
-        })
+    benchmark::RegisterBenchmark(names[2].c_str(),
+                                 [form, shortList](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         const auto seconds = ResultWindowSeconds(*form, shortList);
+                                         if (!seconds) {
+                                             state.SkipWithError("no result window was painted");
+                                             return;
+                                         }
+                                         state.SetIterationTime(*seconds);
+                                     }
+                                 })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(5);

@@ -12,7 +12,8 @@ class TCapForm;
 //   check_command/N  RunZiploCheck on the list, in process: the checker made, the list checked,
 //                    the checked list written beside it through the atomic writer
 //   check_window/N   the same list from the window, from the menu to the end of the check; the
-//                    progress bar's moves and the main window's paints are timed on the way
+//                    progress bar's moves while rows are checked, the time the checked list then
+//                    takes to reach the disk, and the main window's paints are timed on the way
 //   result_window/M  a short list from the window: from the check's end to the first paint of
 //                    the result window
 class WindowCheckBenchmarks {

@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 #include "CheckBench.h"
 #include "StreetTable.h"
+#include "tables/CapSearch.h"
 #include "tables/PrefixSearch.h"
 #include "tables/RowStore.h"
 #include "text/Cp1252.h"
@@ -200,6 +201,22 @@ void Search(benchmark::State& state, const RowStore& rows, const std::string& te
     }
 }
 
+// A CAP that no row has, typed where no name begins with it: every row's CAP is looked at.
+void SearchCapMiss(benchmark::State& state, const RowStore& rows) {
+    const PlaceCaps none;
+    std::optional<std::size_t> found;
+    for (auto _ : state) {
+        found = FindRowByNameOrCap(rows, "99999", none);
+        benchmark::DoNotOptimize(found);
+    }
+    if (found) {
+        state.SkipWithError("a row has the CAP meant to be missing");
+        return;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(rows.Count()));
+}
+
 // ---- memory --------------------------------------------------------------------------------
 
 // Runs the memory probe on a table and returns its "name=value" figures.
@@ -320,6 +337,10 @@ bool Summarise() {
     };
     const auto floor = Seconds("floor_load");
     const auto store = Seconds("store_load");
+    std::optional<double> capMissMs;
+    if (const auto capMiss = Seconds("search_cap_miss")) {
+        capMissMs = *capMiss * 1e3;
+    }
     std::optional<double> keystrokeMs;
     if (const auto keystroke = Seconds("view_keystroke")) {
         keystrokeMs = *keystroke * 1e3;
@@ -364,6 +385,7 @@ bool Summarise() {
         {"search_miss/floor_load", ratio(Seconds("search_miss"), floor), MaxMissOverFloor, true,
          true},
         {"search_hit_late/floor_load", ratio(Seconds("search_hit_late"), floor), 0, true, false},
+        {"search_cap_miss_ms", capMissMs, 0, true, false},
         {"memory_over_file_per_row", memory, MaxBytesPerRowOverFile, true, true},
         // Not measured (no window built): neither met nor missed.
         {"view_switch/store_load", ratio(Seconds("view_switch"), store), MaxSwitchOverStore, true,
@@ -478,8 +500,8 @@ int main(int argc, char** argv) {
             const std::string path = FixturePath(dir.Path(), rows);
             const std::string n = "/" + std::to_string(rows);
             const RowStore& store = *stores[rows];
-            for (const char* name :
-                 {"floor_load", "naive_load", "store_load", "search_miss", "search_hit_late"}) {
+            for (const char* name : {"floor_load", "naive_load", "store_load", "search_miss",
+                                     "search_hit_late", "search_cap_miss"}) {
                 g_order.emplace(name + n, g_order.size());
             }
             benchmark::RegisterBenchmark(("floor_load" + n).c_str(), FloorLoad, path)
@@ -493,6 +515,9 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("search_hit_late" + n).c_str(), Search, std::cref(store),
                                          texts[rows].second, true)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("search_cap_miss" + n).c_str(), SearchCapMiss,
+                                         std::cref(store))
                 ->Unit(benchmark::kMillisecond);
         }
 #ifdef ZIPLO_BENCH_VIEW

@@ -46,15 +46,18 @@ void TCheckProgressForm::BuildLayout(const std::filesystem::path& list) {
 }
 
 void TCheckProgressForm::ShowProgress(const TListCheck::Progress& progress) {
-    const int step =
-        progress.Total == 0
-            ? 0
-            : static_cast<int>(std::min<std::uint64_t>(progress.Bytes, progress.Total) * Steps /
-                               progress.Total);
-    ProgressBar1->setValue(step);
     RowsLabel->setText(CheckTexts::Rows(progress.Rows) + (progress.Rows == 1
                                                               ? QStringLiteral(" controllata")
                                                               : QStringLiteral(" controllate")));
+    if (progress.Writing) {
+        // One long wait for the disk: a busy bar shows that something goes on.
+        ProgressBar1->setRange(0, 0);
+        TimeLabel->setText(QStringLiteral("Scrittura dell'elenco controllato..."));
+        return;
+    }
+    const std::uint64_t read = std::min(progress.Bytes, progress.Total);
+    ProgressBar1->setValue(progress.Total == 0 ? 0
+                                               : static_cast<int>(read * Steps / progress.Total));
     TimeLabel->setText(QStringLiteral("Tempo rimanente: ") +
                        CheckTexts::TimeLeft(progress.Seconds, progress.Bytes, progress.Total));
 }

@@ -44,6 +44,16 @@ void TListCheck::Run(Job job, TableSource tables, std::chrono::milliseconds inte
     result.Out = job.Out;
     try {
         AddressChecker checker(std::move(tables));
+        const auto post = [this](const Progress& p) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, p] {
+                    if (m_running && !m_cancel && OnProgress) {
+                        OnProgress(p);
+                    }
+                },
+                Qt::QueuedConnection);
+        };
         auto last = start;
         const auto progress = [&](std::size_t rows, std::uint64_t bytes) {
             if (m_cancel.load(std::memory_order_relaxed)) {
@@ -54,15 +64,7 @@ void TListCheck::Run(Job job, TableSource tables, std::chrono::milliseconds inte
                 return;
             }
             last = now;
-            const Progress p{rows, bytes, job.Size, SecondsSince(start)};
-            QMetaObject::invokeMethod(
-                this,
-                [this, p] {
-                    if (m_running && !m_cancel && OnProgress) {
-                        OnProgress(p);
-                    }
-                },
-                Qt::QueuedConnection);
+            post({rows, bytes, job.Size, SecondsSince(start)});
         };
         if (m_cancel) {
             throw Cancelled{};
@@ -75,6 +77,7 @@ void TListCheck::Run(Job job, TableSource tables, std::chrono::milliseconds inte
         if (m_cancel) {
             throw Cancelled{};
         }
+        post({result.Summary.Rows, job.Size, job.Size, SecondsSince(start), true});
         output.Commit();
         result.How = Ending::Done;
     } catch (const Cancelled&) {

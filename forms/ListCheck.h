@@ -31,6 +31,9 @@ public:
         std::uint64_t Bytes = 0; // of the input read so far
         std::uint64_t Total = 0; // the input's size
         double Seconds = 0;      // since the start
+        // Every row is checked; the checked list is being put on the disk (flushed and renamed
+        // into place), which takes one long wait on a big list.
+        bool Writing = false;
     };
     enum class Ending { Done, Cancelled, Failed };
     struct Result {

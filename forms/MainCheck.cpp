@@ -204,7 +204,6 @@ void TCapForm::ListCheck1End(const TListCheck::Result& result) {
     }
     if (CheckResultForm) {
         CheckResultForm->close();
-        CheckResultForm->deleteLater();
     }
     CheckResultForm = new TCheckResultForm(this, result);
     CheckResultForm->setAttribute(Qt::WA_DeleteOnClose);

@@ -7,17 +7,14 @@
 #include <unordered_map>
 
 namespace {
-// Whether one of the CAPs of a field, separated by blanks, begins with digits.
+// Whether one of the CAPs of a field, separated by blanks, begins with digits. Read a byte at a
+// time: a field is one CAP or a few, and a million of them are read for a CAP no row has.
 bool AnyCapBegins(std::string_view caps, std::string_view digits) {
-    while (!caps.empty()) {
-        const std::size_t blank = caps.find(' ');
-        if (caps.substr(0, blank).starts_with(digits)) {
+    for (std::size_t at = 0; at + digits.size() <= caps.size(); ++at) {
+        if ((at == 0 || caps[at - 1] == ' ') && caps[at] == digits[0] &&
+            caps.compare(at, digits.size(), digits) == 0) {
             return true;
         }
-        if (blank == std::string_view::npos) {
-            break;
-        }
-        caps.remove_prefix(blank + 1);
     }
     return false;
 }
@@ -70,11 +67,11 @@ std::optional<std::size_t> FindRowByCap(const RowStore& rows, std::string_view d
     // A row that shows the CAP comes before one whose place merely has it: of FERRARA's four
     // rows, 44123 finds the one that shows 44123.
     for (std::size_t r = 0; r < rows.Count(); ++r) {
-        if (AnyCapBegins(SplitRowView(rows.Row(r)).Cap, digits)) {
+        if (AnyCapBegins(CapView(rows.Row(r)), digits)) {
             return r;
         }
     }
-    for (std::size_t r = 0; r < rows.Count(); ++r) {
+    for (std::size_t r = 0; r < rows.Count() && !places.Empty(); ++r) {
         if (AnyCapBegins(places.CapsOf(r), digits)) {
             return r;
         }

@@ -20,6 +20,7 @@ public:
     // whenever the list is loaded.
     void Load(const RowStore& list, RowStore table);
     void Clear();
+    bool Empty() const { return m_placeOf.empty(); }
     // The CAPs of the place of the list's row, separated by blanks; empty when the table does
     // not have it.
     std::string_view CapsOf(std::size_t row) const;

@@ -203,8 +203,13 @@ TEST_F(ListCheckTest, ProgressComesWhileTheListIsChecked) {
         shown(p);
     };
     CheckFromMenu(f, list);
-    ASSERT_EQ(seen.size(), 7u);
+    // Every 256 rows, then once more when every row is checked and the list goes to the disk.
+    ASSERT_EQ(seen.size(), 8u);
+    EXPECT_TRUE(seen.back().Writing);
+    EXPECT_EQ(seen.back().Rows, 2000u);
+    seen.pop_back();
     for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_FALSE(seen[i].Writing);
         EXPECT_EQ(seen[i].Rows, (i + 1) * TListCheck::RowsPerLook);
         EXPECT_EQ(seen[i].Total, fs::file_size(list));
         EXPECT_LT(seen[i].Bytes, seen[i].Total);
@@ -225,6 +230,10 @@ TEST_F(ListCheckTest, ProgressWindowShowsRowsPartAndTimeLeft) {
     EXPECT_EQ(form.TimeLabel->text(), QStringLiteral("Tempo rimanente: circa 6 secondi"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form.ProgressBar1)->text(QAccessible::Name),
               QStringLiteral("Avanzamento del controllo"));
+    form.ShowProgress({20'000, 1000, 1000, 3.0, true});
+    EXPECT_EQ(form.ProgressBar1->maximum(), 0); // busy
+    EXPECT_EQ(form.RowsLabel->text(), QStringLiteral("20.000 righe controllate"));
+    EXPECT_EQ(form.TimeLabel->text(), QStringLiteral("Scrittura dell'elenco controllato..."));
     bool cancelled = false;
     form.OnCancel = [&cancelled] { cancelled = true; };
     QTest::keyClick(&form, Qt::Key_Escape);
