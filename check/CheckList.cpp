@@ -4,6 +4,8 @@
 #include "text/Csv.h"
 #include "text/Encoding.h"
 
+#include <algorithm>
+
 namespace {
 constexpr std::size_t FlushAt = std::size_t{1} << 20;
 
@@ -44,6 +46,7 @@ std::vector<std::size_t> FindListColumns(const CsvRecordView& header,
 
 CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& checker,
                       const CheckProgress& progress, std::size_t progressEvery) {
+    progressEvery = std::max<std::size_t>(progressEvery, 1);
     CsvReader stream(in);
     std::string_view head;
     try {

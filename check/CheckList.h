@@ -30,8 +30,9 @@ inline constexpr std::size_t ProgressEvery = 100'000;
 using CheckOutput = std::function<void(std::string_view bytes)>;
 
 // Checks the list read from in and hands it to out, reporting progress every progressEvery rows
-// (1 or more). Throws CheckError when the list has no comune column, is UTF-16 or holds NUL bytes
-// (before anything is written), and CsvError (naming the line) when it cannot be read or split.
+// (0 taken as 1). Throws CheckError when the list has no comune column, is UTF-16 or holds NUL
+// bytes (before anything is written), and CsvError (naming the line) when it cannot be read or
+// split.
 CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& checker,
                       const CheckProgress& progress = {},
                       std::size_t progressEvery = ProgressEvery);
