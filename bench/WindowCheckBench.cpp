@@ -91,6 +91,16 @@ struct WindowRun {
     bool done = false;
 };
 
+// Closes the result window and lets the windows of the check go, as the main loop would: no main
+// loop runs here to delete them later.
+void CloseResultWindow(TCapForm& form) {
+    if (form.CheckResultForm) {
+        form.CheckResultForm->close();
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Chooses the list from the menu and runs the window's event loop, which waits for events as in
 // a user's session, until the check has ended; meanwhile the main window is asked to repaint its
 // list every 20 ms, as an animation would.
@@ -138,10 +148,7 @@ WindowRun CheckFromWindow(TCapForm& form, const std::string& list) {
             run.paints.push_back(t);
         }
     }
-    if (form.CheckResultForm) {
-        form.CheckResultForm->close();
-    }
-    QCoreApplication::processEvents();
+    CloseResultWindow(form);
     return run;
 }
 
@@ -180,10 +187,7 @@ std::optional<double> ResultWindowSeconds(TCapForm& form, const std::string& lis
         seconds = std::chrono::duration<double>(paints->Times().front() - ended).count();
     }
     paints.reset();
-    if (form.CheckResultForm) {
-        form.CheckResultForm->close();
-    }
-    QCoreApplication::processEvents();
+    CloseResultWindow(form);
     return seconds;
 }
 

@@ -275,7 +275,8 @@ public:
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (!median && !single) {
+            // A repetition that failed leaves no median behind: it is shown and counted itself.
+            if (!median && !single && !run.error_occurred) {
                 continue;
             }
             m_shown.push_back(run);
