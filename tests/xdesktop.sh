@@ -38,6 +38,8 @@ stop_pids() { for pid; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; do
 # server, the window manager or xdotool is missing.
 python=/usr/bin/python3
 atspi_launcher=/usr/libexec/at-spi-bus-launcher
+# The checkers import their helpers (atspi.py) from the source tree, which they leave as it was.
+export PYTHONDONTWRITEBYTECODE=1
 need_accessibility() {
   for tool in Xvfb openbox xdotool xprop dbus-run-session "$python" "$atspi_launcher"; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed (scripts/setup installs it)"; exit 77; }
