@@ -343,6 +343,25 @@ CheckBenchmarks::CheckBenchmarks(const fs::path& dir, std::size_t rows)
     }
 }
 
+std::string CheckBenchmarks::List(std::size_t rows) const {
+    return ListPath(m_programDir, rows);
+}
+
+std::string CheckBenchmarks::WriteList(std::size_t rows) const {
+    const std::string path = List(rows);
+    const auto read = [this](std::string_view name) {
+        const File file = Open(m_programDir / std::string(name), "rb");
+        std::string bytes;
+        char buffer[65536];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+            bytes.append(buffer, got);
+        }
+        return bytes;
+    };
+    WriteAddressList(path, rows, read(ComuniCapTable), read("roma.txt"));
+    return path;
+}
+
 std::vector<std::string> CheckBenchmarks::Register() {
     const std::string n = "/" + std::to_string(m_rows);
     const std::string list = ListPath(m_programDir, m_rows);

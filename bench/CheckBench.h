@@ -20,6 +20,12 @@ public:
     // Registers the benchmarks; returns their names in the order registered.
     std::vector<std::string> Register();
 
+    // The program directory of the tables, and the list of so many rows under it (the
+    // constructor writes lists of its row count and of 100,000 rows; others on request).
+    const std::filesystem::path& ProgramDir() const { return m_programDir; }
+    std::string List(std::size_t rows) const;
+    std::string WriteList(std::size_t rows) const;
+
 private:
     std::filesystem::path m_programDir;
     std::size_t m_rows;

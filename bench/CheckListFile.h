@@ -20,6 +20,12 @@
 // it. Throws std::runtime_error when either file cannot be opened.
 inline CheckSummary CheckListFile(const std::filesystem::path& programDir, const std::string& list,
                                   const std::string& out) {
+    // The program path is the process's: it is given back when the check is done, so that the
+    // window benchmarks' window keeps its own tables.
+    struct ProgramPathBack {
+        std::string path = ProgramPath();
+        ~ProgramPathBack() { SetProgramPath(path); }
+    } back;
     SetProgramPath((programDir / "ziplo-check").string());
     AddressChecker checker(FoundTables());
     const auto close = [](std::FILE* f) { std::fclose(f); };

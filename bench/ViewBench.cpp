@@ -229,6 +229,10 @@ ViewBenchmarks::~ViewBenchmarks() {
     std::filesystem::current_path(m_state->savedCwd, ec);
 }
 
+TCapForm& ViewBenchmarks::Form() {
+    return *m_state->form;
+}
+
 std::vector<std::string> ViewBenchmarks::Register() {
     State* s = m_state.get();
     std::vector<std::string> names = {"view_switch/", "view_keystroke/"};

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class TCapForm;
+
 // The lookup window driven headless as a user drives it: choosing a street table and typing
 // into the search box, each until the screen shows the result.
 //   view_switch/N     choosing the table (CB1 activated), through the paint of its first screen
@@ -24,6 +26,9 @@ public:
 
     // Registers the benchmarks; returns their names in the order registered.
     std::vector<std::string> Register();
+
+    // The window, for other benchmarks of it.
+    TCapForm& Form();
 
 private:
     struct State;

@@ -7,11 +7,13 @@
 #include "BenchSupport.h"
 #include "CheckBench.h"
 #include "StreetTable.h"
+#include "tables/CapSearch.h"
 #include "tables/PrefixSearch.h"
 #include "tables/RowStore.h"
 #include "text/Cp1252.h"
 #ifdef ZIPLO_BENCH_VIEW
 #include "ViewBench.h"
+#include "WindowCheckBench.h"
 #endif
 
 #include <QByteArray>
@@ -55,6 +57,14 @@ constexpr double MaxKeystrokeMs = 16.0;
 constexpr double MaxCheckOverFloor = 3.0;
 // A list ten times longer may not need more memory than this: the checker streams it.
 constexpr double MaxCheckMemoryGrowthMB = 4.0;
+// The window's check against ziplo-check's on the same list, and what the user sees meanwhile:
+// the progress bar moving four times a second, the window painting as often, the result
+// window a fifth of a second after the end.
+constexpr double MaxWindowCheckOverCommand = 1.3;
+constexpr double MaxStillMs = 250.0;
+constexpr double MaxResultWindowMs = 200.0;
+// The short list whose result window is timed.
+constexpr std::size_t ShortListRows = 1'000;
 
 std::string FixturePath(const std::filesystem::path& dir, std::size_t rows) {
     return (dir / ("streets-" + std::to_string(rows) + ".txt")).string();
@@ -191,6 +201,22 @@ void Search(benchmark::State& state, const RowStore& rows, const std::string& te
     }
 }
 
+// A CAP that no row has, typed where no name begins with it: every row's CAP is looked at.
+void SearchCapMiss(benchmark::State& state, const RowStore& rows) {
+    const PlaceCaps none;
+    std::optional<std::size_t> found;
+    for (auto _ : state) {
+        found = FindRowByNameOrCap(rows, "99999", none);
+        benchmark::DoNotOptimize(found);
+    }
+    if (found) {
+        state.SkipWithError("a row has the CAP meant to be missing");
+        return;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(rows.Count()));
+}
+
 // ---- memory --------------------------------------------------------------------------------
 
 // Runs the memory probe on a table and returns its "name=value" figures.
@@ -232,6 +258,7 @@ void PeakMemory(benchmark::State& state, const std::string& path) {
 // run is not the code's. The table shows wall time beside it.
 struct Result {
     double cpuSeconds = 0;
+    double realSeconds = 0;
     std::map<std::string, double> counters;
 };
 std::map<std::string, Result> g_results;
@@ -248,7 +275,8 @@ public:
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (!median && !single) {
+            // A repetition that failed leaves no median behind: it is shown and counted itself.
+            if (!median && !single && !run.error_occurred) {
                 continue;
             }
             m_shown.push_back(run);
@@ -263,6 +291,8 @@ public:
             Result& r = g_results[run.run_name.function_name];
             r.cpuSeconds =
                 run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            r.realSeconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& [name, counter] : run.counters) {
                 r.counters[name] = counter.value;
             }
@@ -308,6 +338,10 @@ bool Summarise() {
     };
     const auto floor = Seconds("floor_load");
     const auto store = Seconds("store_load");
+    std::optional<double> capMissMs;
+    if (const auto capMiss = Seconds("search_cap_miss")) {
+        capMissMs = *capMiss * 1e3;
+    }
     std::optional<double> keystrokeMs;
     if (const auto keystroke = Seconds("view_keystroke")) {
         keystrokeMs = *keystroke * 1e3;
@@ -316,6 +350,27 @@ bool Summarise() {
     const auto mem = g_results.find("peak_memory/" + std::to_string(TargetRows));
     if (mem != g_results.end() && mem->second.counters.count("over_file_per_row")) {
         memory = mem->second.counters.at("over_file_per_row");
+    }
+    // The window's check runs on a thread of its own: wall time, for it and for ziplo-check.
+    const auto wall = [](const std::string& name) -> std::optional<double> {
+        const auto it = g_results.find(name);
+        if (it == g_results.end()) {
+            return std::nullopt;
+        }
+        return it->second.realSeconds;
+    };
+    const auto counter = [](const std::string& name,
+                            const std::string& key) -> std::optional<double> {
+        const auto it = g_results.find(name);
+        if (it == g_results.end() || it->second.counters.count(key) == 0) {
+            return std::nullopt;
+        }
+        return it->second.counters.at(key);
+    };
+    const std::string rows = "/" + std::to_string(TargetRows);
+    std::optional<double> resultWindowMs;
+    if (const auto seconds = wall("result_window/" + std::to_string(ShortListRows))) {
+        resultWindowMs = *seconds * 1e3;
     }
     std::optional<double> checkGrowth;
     const auto small = g_results.find("check_memory/100000");
@@ -331,6 +386,7 @@ bool Summarise() {
         {"search_miss/floor_load", ratio(Seconds("search_miss"), floor), MaxMissOverFloor, true,
          true},
         {"search_hit_late/floor_load", ratio(Seconds("search_hit_late"), floor), 0, true, false},
+        {"search_cap_miss_ms", capMissMs, 0, true, false},
         {"memory_over_file_per_row", memory, MaxBytesPerRowOverFile, true, true},
         // Not measured (no window built): neither met nor missed.
         {"view_switch/store_load", ratio(Seconds("view_switch"), store), MaxSwitchOverStore, true,
@@ -339,6 +395,14 @@ bool Summarise() {
         {"check_run/check_floor", ratio(Seconds("check_run"), Seconds("check_floor")),
          MaxCheckOverFloor, true, true},
         {"check_memory_growth_MB", checkGrowth, MaxCheckMemoryGrowthMB, true, true},
+        {"check_window/check_command",
+         ratio(wall("check_window" + rows), wall("check_command" + rows)),
+         MaxWindowCheckOverCommand, true, true},
+        {"progress_max_gap_ms", counter("check_window" + rows, "progress_max_gap_ms"), MaxStillMs,
+         true, true},
+        {"window_max_paint_gap_ms", counter("check_window" + rows, "window_max_paint_gap_ms"),
+         MaxStillMs, true, true},
+        {"result_window_ms", resultWindowMs, MaxResultWindowMs, true, true},
     };
     std::string line = "summary:";
     std::string missed;
@@ -437,8 +501,8 @@ int main(int argc, char** argv) {
             const std::string path = FixturePath(dir.Path(), rows);
             const std::string n = "/" + std::to_string(rows);
             const RowStore& store = *stores[rows];
-            for (const char* name :
-                 {"floor_load", "naive_load", "store_load", "search_miss", "search_hit_late"}) {
+            for (const char* name : {"floor_load", "naive_load", "store_load", "search_miss",
+                                     "search_hit_late", "search_cap_miss"}) {
                 g_order.emplace(name + n, g_order.size());
             }
             benchmark::RegisterBenchmark(("floor_load" + n).c_str(), FloorLoad, path)
@@ -452,6 +516,9 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("search_hit_late" + n).c_str(), Search, std::cref(store),
                                          texts[rows].second, true)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("search_cap_miss" + n).c_str(), SearchCapMiss,
+                                         std::cref(store))
                 ->Unit(benchmark::kMillisecond);
         }
 #ifdef ZIPLO_BENCH_VIEW
@@ -467,6 +534,15 @@ int main(int argc, char** argv) {
         for (const std::string& name : check.Register()) {
             g_order.emplace(name, g_order.size());
         }
+#ifdef ZIPLO_BENCH_VIEW
+        // The same list checked from the window, against ziplo-check's own code.
+        WindowCheckBenchmarks windowCheck(view.Form(), check.ProgramDir(), check.List(TargetRows),
+                                          TargetRows, check.WriteList(ShortListRows),
+                                          ShortListRows);
+        for (const std::string& name : windowCheck.Register()) {
+            g_order.emplace(name, g_order.size());
+        }
+#endif
         g_order.emplace("peak_memory/" + std::to_string(TargetRows), g_order.size());
         benchmark::RegisterBenchmark(("peak_memory/" + std::to_string(TargetRows)).c_str(),
                                      PeakMemory, FixturePath(dir.Path(), TargetRows))

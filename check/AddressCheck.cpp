@@ -21,7 +21,8 @@ constexpr std::array<std::string_view, OutcomeCount> OutcomeTexts = {"ok",
 ComuneIndex ReadComuni(const TableSource& tables) {
     const std::optional<std::string> caps = tables(ComuniCapTable);
     if (!caps) {
-        throw CheckError("no table " + std::string(ComuniCapTable) + " beside the program");
+        throw CheckError("no table " + std::string(ComuniCapTable) + " beside the program",
+                         CheckFailure::NoTables);
     }
     // Without the other names or the localities, comuni are still found by today's official
     // names.

@@ -50,9 +50,26 @@ struct CheckResult {
     std::string_view Prov; // the comune's province, empty when no comune was chosen
 };
 
+// What stopped a check, for a caller that tells it in its own words.
+enum class CheckFailure {
+    Other,
+    NoComuneColumn, // the header names no comune column
+    ColumnsTied,    // two columns fit one role equally
+    Utf16,          // the list is UTF-16 text
+    NotText,        // the list holds NUL bytes
+    Empty,          // not even a header row
+    NoTables,       // comuni-cap.txt is missing
+    Unreadable,     // the list cannot be opened
+};
+
 class CheckError : public std::runtime_error {
 public:
-    explicit CheckError(const std::string& message) : std::runtime_error(message) {}
+    explicit CheckError(const std::string& message, CheckFailure failure = CheckFailure::Other)
+        : std::runtime_error(message), m_failure(failure) {}
+    CheckFailure Failure() const { return m_failure; }
+
+private:
+    CheckFailure m_failure;
 };
 
 // The tables the checker reads beside the city street tables: every CAP of each comune, the

@@ -46,27 +46,31 @@ void Print(std::FILE* out, std::string_view text) {
     std::fflush(out);
 }
 
-class InputFile {
-public:
-    explicit InputFile(const fs::path& path) {
-        std::error_code ec;
-        if (fs::is_directory(path, ec)) {
-            throw CheckError("cannot read " + PathText(path) + ": it is a directory");
-        }
-        m_file = OpenFile(PathText(path), "rb");
-        if (m_file == nullptr) {
-            throw CheckError("cannot read " + PathText(path) + ": " + std::strerror(errno));
-        }
-    }
-    ~InputFile() { std::fclose(m_file); }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    std::FILE* File() const { return m_file; }
-
-private:
-    std::FILE* m_file = nullptr;
-};
 } // namespace
+
+InputFile::InputFile(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        throw CheckError("cannot read " + PathText(path) + ": it is a directory",
+                         CheckFailure::Unreadable);
+    }
+    m_file = OpenFile(PathText(path), "rb");
+    if (m_file == nullptr) {
+        throw CheckError("cannot read " + PathText(path) + ": " + std::strerror(errno),
+                         CheckFailure::Unreadable);
+    }
+}
+
+InputFile::~InputFile() {
+    std::fclose(m_file);
+}
+
+fs::path CheckedListPath(const fs::path& in) {
+    fs::path name = in.stem();
+    name += "-checked";
+    name += in.extension();
+    return in.parent_path() / name;
+}
 
 TableSource FoundTables() {
     return [](std::string_view name) -> std::optional<std::string> {
@@ -146,10 +150,7 @@ int RunZiploCheck(const std::vector<std::string>& args, const TableSource& table
         toStdout = positional[1] == "-";
         out = toStdout ? fs::path() : fs::absolute(PathFromText(positional[1]), ec);
     } else if (regularInput) {
-        fs::path name = in.stem();
-        name += "-checked";
-        name += in.extension();
-        out = in.parent_path() / name;
+        out = CheckedListPath(in);
     } else {
         toStdout = true;
     }
@@ -196,8 +197,8 @@ int RunZiploCheck(const std::vector<std::string>& args, const TableSource& table
         };
         CheckSummary summary;
         try {
-            summary =
-                CheckCsv(fromStdin ? streams.In : input->File(), write, checker, progress, named);
+            summary = CheckCsv(fromStdin ? streams.In : input->File(), write, checker, progress,
+                               ProgressEvery, named);
             if (output) {
                 output->Commit();
             } else if (std::fflush(streams.Out) != 0) {
@@ -209,7 +210,7 @@ int RunZiploCheck(const std::vector<std::string>& args, const TableSource& table
         } catch (const FileError& e) {
             throw CheckError(e.what());
         } catch (const CheckError& e) {
-            throw CheckError(inName + ": " + e.what());
+            throw CheckError(inName + ": " + e.what(), e.Failure());
         }
 
         std::string used;

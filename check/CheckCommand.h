@@ -5,6 +5,7 @@
 #include "AddressCheck.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -12,6 +13,24 @@
 // Reads a catalogue table the way every program finds one: the user's own first, then the one
 // beside the program (tables/Locations.h). Throws CheckError for one that cannot be read.
 TableSource FoundTables();
+
+// Where a list's checked copy goes unless told: beside it, "-checked" added to its name
+// (clienti.csv gives clienti-checked.csv).
+std::filesystem::path CheckedListPath(const std::filesystem::path& in);
+
+// A list opened for reading. Throws CheckError (CheckFailure::Unreadable) for a directory or a
+// file that cannot be opened.
+class InputFile {
+public:
+    explicit InputFile(const std::filesystem::path& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    std::FILE* File() const { return m_file; }
+
+private:
+    std::FILE* m_file = nullptr;
+};
 
 // The program's streams: the list may come from standard input and go to standard output ("-").
 struct CheckStreams {

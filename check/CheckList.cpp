@@ -5,6 +5,8 @@
 #include "text/Csv.h"
 #include "text/Encoding.h"
 
+#include <algorithm>
+
 namespace {
 constexpr std::size_t FlushAt = std::size_t{1} << 20;
 
@@ -46,15 +48,18 @@ std::vector<std::size_t> FindListColumns(const CsvRecordView& header, const Name
     if (found.Tied) {
         const auto& [role, first, second] = *found.Tied;
         throw CheckError("two columns fit the " + std::string(roles[role].Name) + " equally: \"" +
-                         Cp1252ToUtf8(texts[first]) + "\" (column " + std::to_string(first + 1) +
-                         ") and \"" + Cp1252ToUtf8(texts[second]) + "\" (column " +
-                         std::to_string(second + 1) + "); say which with " +
-                         std::string(ColumnOptions[role]));
+                             Cp1252ToUtf8(texts[first]) + "\" (column " +
+                             std::to_string(first + 1) + ") and \"" + Cp1252ToUtf8(texts[second]) +
+                             "\" (column " + std::to_string(second + 1) + "); say which with " +
+                             std::string(ColumnOptions[role]),
+                         CheckFailure::ColumnsTied);
     }
     if (found.Columns[ComuneColumn] == NoColumn) {
         throw CheckError("no comune column: the header has " + HeaderList(texts) +
-                         "; the comune is looked for under comune, citt\xC3\xA0, localit\xC3\xA0"
-                         " (\"nome_comune\", \"Comune di residenza\"...), or named with --comune");
+                             "; the comune is looked for under comune, citt\xC3\xA0, "
+                             "localit\xC3\xA0 (\"nome_comune\", \"Comune di residenza\"...), or "
+                             "named with --comune",
+                         CheckFailure::NoComuneColumn);
     }
     AddColumnsUsed(texts, roles, found.Columns, used);
     return found.Columns;
@@ -63,7 +68,9 @@ std::vector<std::size_t> FindListColumns(const CsvRecordView& header, const Name
 } // namespace
 
 CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& checker,
-                      const CheckProgress& progress, const NamedColumns& named) {
+                      const CheckProgress& progress, std::size_t progressEvery,
+                      const NamedColumns& named) {
+    progressEvery = std::max<std::size_t>(progressEvery, 1);
     CsvReader stream(in);
     std::string_view head;
     try {
@@ -72,10 +79,11 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
         throw CheckError(e.what());
     }
     if (Utf16ByByteOrderMark(head) || LooksLikeUtf16WithoutMark(head)) {
-        throw CheckError("the list is UTF-16 text; save it as CSV (UTF-8 or Windows) first");
+        throw CheckError("the list is UTF-16 text; save it as CSV (UTF-8 or Windows) first",
+                         CheckFailure::Utf16);
     }
     if (HasNulBytes(head)) {
-        throw CheckError("the list holds NUL bytes: it is not a text file");
+        throw CheckError("the list holds NUL bytes: it is not a text file", CheckFailure::NotText);
     }
     std::string buffer;
     buffer.reserve(FlushAt + 4096);
@@ -125,7 +133,7 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
         buffer.append(1, sep).append(OutcomeText(result.Result)).append(record.LineEnd);
         ++summary.Counts[static_cast<std::size_t>(result.Result)];
         ++summary.Rows;
-        if (summary.Rows % ProgressEvery == 1 && summary.Rows > ProgressEvery && progress) {
+        if (progress && summary.Rows > progressEvery && (summary.Rows - 1) % progressEvery == 0) {
             progress(summary.Rows - 1, stream.BytesConsumed());
         }
         if (buffer.size() >= FlushAt) {
@@ -134,7 +142,7 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
         }
     }
     if (!header) {
-        throw CheckError("the list is empty: it has no header row");
+        throw CheckError("the list is empty: it has no header row", CheckFailure::Empty);
     }
     out(buffer);
     return summary;

@@ -23,7 +23,8 @@ struct CheckSummary {
     std::vector<std::string> ColumnsUsed; // "comune: Città", ... (UTF-8)
 };
 
-// Called every so many rows with the rows done and the input bytes read.
+// Called every so many rows with the rows done and the input bytes read. It may throw to stop
+// the check: nothing more is handed to the output.
 using CheckProgress = std::function<void(std::size_t rows, std::uint64_t bytes)>;
 inline constexpr std::size_t ProgressEvery = 100'000;
 
@@ -37,9 +38,10 @@ using NamedColumns = std::array<std::string, AddressColumnCount>;
 inline constexpr std::array<std::string_view, AddressColumnCount> ColumnOptions{
     "--comune", "--provincia", "--cap", "--indirizzo", "--civico", "--localita"};
 
-// Checks the list read from in and hands it to out. Throws CheckError when the list has no
-// comune column, two columns fit one role equally, a column named is not there, the list is
-// UTF-16 or holds NUL bytes (all before anything is written), or it cannot be read or split
-// (CsvError's message, naming the line).
+// Checks the list read from in and hands it to out, reporting progress every progressEvery rows
+// (0 taken as 1). Throws CheckError when the list has no comune column, two columns fit one
+// role equally, a column named is not there, the list is UTF-16 or holds NUL bytes (all before
+// anything is written), and CsvError (naming the line) when it cannot be read or split.
 CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& checker,
-                      const CheckProgress& progress = {}, const NamedColumns& named = {});
+                      const CheckProgress& progress = {}, std::size_t progressEvery = ProgressEvery,
+                      const NamedColumns& named = {});

@@ -219,7 +219,9 @@ AtomicFile::~AtomicFile() {
 
 void AtomicFile::Write(std::string_view bytes) {
     if (m_fd < 0 || !WriteAll(m_fd, bytes)) {
-        throw FileError(CannotWrite(m_target, std::strerror(errno)));
+        const int error = errno;
+        throw FileError(CannotWrite(m_target, std::strerror(error)),
+                        std::error_code(error, std::generic_category()));
     }
 }
 
@@ -239,7 +241,8 @@ void AtomicFile::Commit() {
     }
     if (!done) {
         ::unlink(m_temp.c_str());
-        throw FileError(CannotWrite(m_target, std::strerror(error)));
+        throw FileError(CannotWrite(m_target, std::strerror(error)),
+                        std::error_code(error, std::generic_category()));
     }
     SyncDirectory(DirectoryOf(m_target));
 }
@@ -431,7 +434,9 @@ AtomicFile::~AtomicFile() {
 
 void AtomicFile::Write(std::string_view bytes) {
     if (m_handle == nullptr || !WriteAll(static_cast<HANDLE>(m_handle), bytes)) {
-        throw FileError(CannotWrite(m_target, ErrorText(::GetLastError())));
+        const DWORD error = ::GetLastError();
+        throw FileError(CannotWrite(m_target, ErrorText(error)),
+                        std::error_code(static_cast<int>(error), std::system_category()));
     }
 }
 
@@ -460,7 +465,8 @@ void AtomicFile::Commit() {
     }
     if (!done) {
         ::DeleteFileW(temp.c_str());
-        throw FileError(CannotWrite(m_target, ErrorText(error)));
+        throw FileError(CannotWrite(m_target, ErrorText(error)),
+                        std::error_code(static_cast<int>(error), std::system_category()));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // windows.h names ReplaceFileA or ReplaceFileW ReplaceFile; ours is the function below.
 #ifdef ReplaceFile
@@ -24,7 +25,14 @@
 
 class FileError : public std::runtime_error {
 public:
-    explicit FileError(const std::string& message) : std::runtime_error(message) {}
+    explicit FileError(const std::string& message, std::error_code code = {})
+        : std::runtime_error(message), m_code(code) {}
+    // The system's reason where it gave one (a full disk while writing), for a caller that
+    // tells it in its own words.
+    std::error_code Code() const { return m_code; }
+
+private:
+    std::error_code m_code;
 };
 
 // The whole content of a regular file; nullopt when it is missing, unreadable or not a regular

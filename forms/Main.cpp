@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "AddressCheck.h"
 #include "MainLayout.h"
 #include "MainPlacement.h"
 #include "SplashForm.h"
@@ -151,11 +152,29 @@ void TCapForm::LoadDefaultTable() {
     if (std::filesystem::is_regular_file(table, ec)) {
         CB1->setCurrentIndex(0);
         CAPLB->LoadFromFile(table);
+        LoadPlaceCaps(true);
         // The captions a switch to this table sets: its fourth field is no note but the
         // telephone prefix.
         SetCaptions(Header1, LocalityColumns);
     }
     C1->SetCaption(RowCountText(CAPLB->Count()));
+}
+
+void TCapForm::LoadPlaceCaps(bool localityList) {
+    m_placeCaps.Clear();
+    std::error_code ec;
+    const std::string table = TablePathFor(ComuniCapTable, GetProgramDir());
+    if (!localityList || !std::filesystem::is_regular_file(table, ec)) {
+        return;
+    }
+    // Without the table (or with one that cannot be read) a row is found by the CAP it shows.
+    RowStore caps;
+    try {
+        caps.LoadFromFile(table);
+    } catch (const std::exception&) {
+        return;
+    }
+    m_placeCaps.Load(CAPLB->Items(), std::move(caps));
 }
 
 void TCapForm::ResetColumnWidths() {
@@ -168,9 +187,10 @@ void TCapForm::ResetColumnWidths() {
 void TCapForm::Ed1Change() {
     const std::string text = Ed1->Text();
     if (!text.empty()) {
-        const int row = CAPLB->SelectString(text.substr(0, SearchTextLimit));
-        if (row >= 0) {
-            CAPLB->SetTopIndex(row);
+        const auto row = FindRowByNameOrCap(CAPLB->Items(), text, m_placeCaps);
+        if (row) {
+            CAPLB->SetItemIndex(static_cast<int>(*row));
+            CAPLB->SetTopIndex(static_cast<int>(*row));
         }
     } else {
         CAPLB->SetItemIndex(-1);
@@ -185,7 +205,9 @@ void TCapForm::CB1Change() {
         return;
     }
     CAPLB->Clear();
+    m_placeCaps.Clear();
     CAPLB->LoadFromFile(TablePathFor(entry->FileName));
+    LoadPlaceCaps(index == 0);
     C1->SetCaption(RowCountText(CAPLB->Count()));
     CAPLB->SetItemIndex(-1);
     l0->SetText("");

@@ -7,13 +7,22 @@
 //  - Ed1Change searches CAPLB and selects a row; drawing the selected row (CAPLBDrawItem) fills
 //    l0, l1, l2, which enable SB2 and feed the copy commands;
 //  - shutdown (FormDestroy) writes the placement, then the other settings, back to ZIPLO.INI.
+// With "Tutti i CAP" the CAPs of every comune (comuni-cap.txt) are loaded beside the list, so that
+// the search finds a comune by any of its CAPs. A list of addresses chosen with "Controlla un
+// elenco..." (or dropped on the window) is checked on a thread of its own (ListCheck.h), and its
+// progress and result are shown in windows of their own.
 
+#include "ListCheck.h"
 #include "platform/ListBox.h"
 #include "settings/Placement.h"
+#include "tables/CapSearch.h"
 #include "tables/RowFields.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -22,6 +31,8 @@ class QFrame;
 class QMenu;
 class QTimer;
 class QToolButton;
+class TCheckProgressForm;
+class TCheckResultForm;
 class TColorDialog;
 class TEdit;
 class TFontDialog;
@@ -61,6 +72,7 @@ public:
     THeader* Header1;
     TListBox* CAPLB;
     QMenu* File1;
+    QAction* Controllaunelenco1;
     QAction* Esci1;
     QMenu* About1;
     QAction* InformazionisuZIPLO1;
@@ -72,6 +84,10 @@ public:
     QTimer* Timer1;
     TFontDialog* FontDialog1;
     TColorDialog* ColorDialog1;
+    TListCheck* ListCheck1;
+    // The windows of the list being checked and of the last result, while they are open.
+    QPointer<TCheckProgressForm> CheckProgressForm;
+    QPointer<TCheckResultForm> CheckResultForm;
 
     // The grown (1) or shrunk (0) state of the window.
     int Tag = 0;
@@ -101,6 +117,12 @@ public:
     void About1Click();
     void NotesullusodelCAP1Click();
     void Note1Click();
+    void Controllaunelenco1Click();
+    // Checks a list file as ziplo-check does, into the file ziplo-check would write (or, where
+    // that folder refuses it, one the user names); path is in the file system's encoding.
+    void CheckListFile(const std::string& path);
+    void ListCheck1Progress(const TListCheck::Progress& progress);
+    void ListCheck1End(const TListCheck::Result& result);
 
     void LoadINISettings();
     void SaveINISettings();
@@ -122,6 +144,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class PlacementAdapter;
@@ -129,8 +154,21 @@ private:
     void BuildLayout();
     void BindEvents();
     void ApplyMinimumTrackingSize();
+    void InstallListDrop();
+    void CheckDroppedList(const std::string& path);
+    // comuni-cap.txt tied to the rows of "Tutti i CAP", or nothing for another list.
+    void LoadPlaceCaps(bool localityList);
+    // The checked list's file begun at out, or at a path the user chooses when that one is
+    // refused; null when the user gives up.
+    std::unique_ptr<AtomicFile> BeginCheckedList(const std::filesystem::path& in,
+                                                 std::filesystem::path& out);
 
     TRowFields FDrawnRow;
+    PlaceCaps m_placeCaps;
+    // Where the chooser of lists opens (file system encoding).
+    std::string m_listFolder;
+    // Takes a list file dropped on the search box to the window, instead of its path as text.
+    QObject* m_dropFilter = nullptr;
     TFont* FSavedFont = nullptr;
     PlacementAdapter* m_placement;
     bool m_destroyed = false;

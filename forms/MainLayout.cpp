@@ -190,6 +190,8 @@ void TCapForm::BuildLayout() {
     SetBackground(Panel1, clWindow);
 
     File1 = menuBar()->addMenu(QStringLiteral("File"));
+    Controllaunelenco1 = File1->addAction(QStringLiteral("&Controlla un elenco..."));
+    File1->addSeparator();
     Esci1 = File1->addAction(QStringLiteral("Esci"));
     About1 = menuBar()->addMenu(QStringLiteral("Note"));
     InformazionisuZIPLO1 = About1->addAction(QStringLiteral("Informazioni su ZIPLO"));
@@ -208,6 +210,9 @@ void TCapForm::BuildLayout() {
     FontDialog1->MinFontSize = 0;
     FontDialog1->MaxFontSize = 10;
     ColorDialog1 = new TColorDialog(this);
+    ListCheck1 = new TListCheck(this);
+    // A list file dropped anywhere on the window is checked.
+    setAcceptDrops(true);
 
     setTabOrder(CAPLB, Ed1);
     setTabOrder(Ed1, CB1);
@@ -249,6 +254,15 @@ void TCapForm::BindEvents() {
     FontDialog1->OnApply = [this](QWidget* wnd) { RunGuarded([&] { FontDialog1Apply(wnd); }); };
     connect(Coloresfondo1, &QAction::triggered, this, Guarded([this] { Coloresfondo1Click(); }));
     connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
+    connect(Controllaunelenco1, &QAction::triggered, this,
+            Guarded([this] { Controllaunelenco1Click(); }));
+    ListCheck1->OnProgress = [this](const TListCheck::Progress& progress) {
+        RunGuarded([&] { ListCheck1Progress(progress); });
+    };
+    ListCheck1->OnEnd = [this](const TListCheck::Result& result) {
+        RunGuarded([&] { ListCheck1End(result); });
+    };
+    InstallListDrop();
     connect(Esci1, &QAction::triggered, this, Guarded([this] { Esci1Click(); }));
     connect(InformazionisuZIPLO1, &QAction::triggered, this,
             Guarded([this] { InformazionisuZIPLO1Click(); }));

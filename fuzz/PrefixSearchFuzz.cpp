@@ -1,11 +1,15 @@
 // FindRowByPrefix over random rows and texts, checked against a plain reading of the rule:
 // the first row whose first n bytes fold equal to the text's (text cut to 255), none for an
-// empty text, and a shorter row never matches.
+// empty text, and a shorter row never matches. Then the search box's whole rule, a CAP after the
+// names (FindRowByNameOrCap), with the rows as their own table of places.
 #include "FuzzCheck.h"
+#include "tables/CapSearch.h"
 #include "tables/PrefixSearch.h"
+#include "tables/RowFields.h"
 #include "tables/RowStore.h"
 #include "text/Cp1252.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -29,6 +33,49 @@ std::optional<std::size_t> ReferenceFind(const RowStore& rows, std::string_view 
         }
         if (same) {
             return r;
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether a CAP of a field, the CAPs separated by blanks, begins with digits.
+bool ReferenceCapBegins(std::string_view caps, std::string_view digits) {
+    std::size_t at = 0;
+    while (at <= caps.size()) {
+        const std::size_t blank = std::min(caps.find(' ', at), caps.size());
+        if (caps.substr(at, blank - at).starts_with(digits)) {
+            return true;
+        }
+        at = blank + 1;
+    }
+    return false;
+}
+
+// The first row that begins with the text; else, for digits, the first whose own CAP begins with
+// them, else the first whose place (the first row of its name and province) has such a CAP.
+std::optional<std::size_t> ReferenceNameOrCap(const RowStore& rows, std::string_view text) {
+    if (const auto byName = ReferenceFind(rows, text)) {
+        return byName;
+    }
+    text = text.substr(0, std::min<std::size_t>(text.size(), 255));
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    for (std::size_t r = 0; r < rows.Count(); ++r) {
+        if (ReferenceCapBegins(SplitRow(rows.Row(r)).Cap, text)) {
+            return r;
+        }
+    }
+    for (std::size_t r = 0; r < rows.Count(); ++r) {
+        const TRowFields row = SplitRow(rows.Row(r));
+        for (std::size_t p = 0; p < rows.Count(); ++p) {
+            const TRowFields place = SplitRow(rows.Row(p));
+            if (place.Place == row.Place && place.Prov == row.Prov) {
+                if (ReferenceCapBegins(place.Cap, text)) {
+                    return r;
+                }
+                break;
+            }
         }
     }
     return std::nullopt;
@@ -85,6 +132,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.size() > SearchTextLimit) {
         Require(FindRowByPrefix(rows, text.substr(0, SearchTextLimit)) == found,
                 "a long text finds what its first 255 bytes find");
+    }
+
+    // The search box's rule, with the rows as their own places. Quadratic: small tables only.
+    if (rows.Count() <= 64) {
+        RowStore places;
+        places.LoadFromBytes(rest.substr(length));
+        PlaceCaps caps;
+        caps.Load(rows, std::move(places));
+        Require(FindRowByNameOrCap(rows, text, caps) == ReferenceNameOrCap(rows, text),
+                "the search by name or CAP agrees with the reference");
     }
 
     // A prefix of a row, in the other letter case, finds that row or an earlier one.

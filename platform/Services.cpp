@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFile>
 #include <QThread>
 #include <QUrl>
 
@@ -45,6 +46,15 @@ void ShellOpen(const std::string& target) {
         return;
     }
     QDesktopServices::openUrl(QUrl(FromAnsi(target), QUrl::TolerantMode));
+}
+
+void ShellOpenPath(const std::string& path) {
+    const QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (Hooks().ShellOpen) {
+        Hooks().ShellOpen(url.toEncoded().toStdString());
+        return;
+    }
+    QDesktopServices::openUrl(url);
 }
 
 void SetWaitHook(std::function<void(int)> hook) {

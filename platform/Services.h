@@ -11,6 +11,9 @@ void CopyToClipboard(const std::string& text);
 void Beep();
 // Opens a target (a "mailto:" link...) with the desktop's handler; the result is ignored.
 void ShellOpen(const std::string& target);
+// Opens a local file or folder, named in the file system's encoding, with the desktop's program
+// for it; the shell-open hook sees its "file:" URL.
+void ShellOpenPath(const std::string& path);
 
 struct ServiceHooks {
     std::function<void(const std::string&)> Clipboard;

@@ -23,6 +23,11 @@ RowFieldViews SplitRowView(std::string_view row) {
     return f;
 }
 
+std::string_view CapView(std::string_view row) {
+    TakeField(row);
+    return TakeField(row);
+}
+
 RowColumnViews InColumnOrder(const RowFieldViews& fields) {
     return {fields.Place, fields.Cap, fields.Prov, fields.Extra};
 }

@@ -27,6 +27,8 @@ constexpr int RowColumnCount = 4;
 using RowColumnViews = std::array<std::string_view, RowColumnCount>;
 
 RowFieldViews SplitRowView(std::string_view row);
+// SplitRowView's Cap alone, for the search that reads no other field.
+std::string_view CapView(std::string_view row);
 // The fields in the order of the list's columns, for code that walks the columns.
 RowColumnViews InColumnOrder(const RowFieldViews& fields);
 TRowFields SplitRow(std::string_view row);

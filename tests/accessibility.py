@@ -4,12 +4,12 @@ with the keyboard through xdotool.
     accessibility.py <pid> <window id>
 Prints what it read and every check that failed; exits 1 when one did."""
 
-import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi import describe, labelled_by, pump, text_of, wait_application, walk
+import atspi
 
 PID = int(sys.argv[1])
 WINDOW = sys.argv[2]
@@ -23,66 +23,8 @@ def fail(text):
     failures.append(text)
 
 
-def pump(seconds, until=lambda: False):
-    """Lets AT-SPI deliver its events for a while, or until the condition holds."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.iteration(False):
-            pass
-        if until():
-            return True
-        time.sleep(0.05)
-    return until()
-
-
 def keys(*args):
-    subprocess.run(["xdotool", "windowactivate", "--sync", WINDOW], check=False,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.run(["xdotool", *args], check=True)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        try:
-            if app is not None and app.get_process_id() == PID:
-                return app
-        except GLib.GError:
-            pass
-    return None
-
-
-def walk(obj):
-    """Every object below obj, but not the items of a table or list: those are asked for one by
-    one, as a screen reader does (the table says it manages its descendants)."""
-    yield obj
-    if obj.getState().contains(pyatspi.STATE_MANAGES_DESCENDANTS):
-        return
-    for i in range(obj.childCount):
-        child = obj.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def text_of(obj):
-    try:
-        text = obj.queryText()
-        return text.getText(0, text.characterCount)
-    except NotImplementedError:
-        return ""
-
-
-def labelled_by(obj):
-    for relation in obj.getRelationSet():
-        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
-            return [relation.getTarget(i).name for i in range(relation.getNTargets())]
-    return []
-
-
-def describe(obj):
-    return "%s %r" % (obj.getRoleName(), obj.name)
+    atspi.keys(WINDOW, *args)
 
 
 def on_event(event):
@@ -96,12 +38,7 @@ def on_event(event):
     heard.append((event.type, role, name))
 
 
-app = None
-pump(30, lambda: application() is not None)
-app = application()
-if app is None:
-    print("FAIL: the program is not on the accessibility bus")
-    sys.exit(1)
+app = wait_application(PID)
 
 frame = None
 for i in range(app.childCount):

@@ -32,3 +32,68 @@ start_desktop() {
 # stop_pids <pid>...: ends each process and waits for it, so that nothing outlives the test; an
 # empty or finished one is passed over.
 stop_pids() { for pid; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done; }
+
+# The accessibility tests' tools: Debian's Python with pyatspi, whatever python3 comes first on the
+# path, and the AT-SPI bus launcher. need_accessibility exits 77 (skipped) when one of them, the X
+# server, the window manager or xdotool is missing.
+python=/usr/bin/python3
+atspi_launcher=/usr/libexec/at-spi-bus-launcher
+# The checkers import their helpers (atspi.py) from the source tree, which they leave as it was.
+export PYTHONDONTWRITEBYTECODE=1
+need_accessibility() {
+  for tool in Xvfb openbox xdotool xprop dbus-run-session "$python" "$atspi_launcher"; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed (scripts/setup installs it)"; exit 77; }
+  done
+  "$python" -c 'import pyatspi' 2>/dev/null ||
+    { echo "skipped: pyatspi is not installed (scripts/setup installs python3-pyatspi)"; exit 77; }
+}
+
+# in_own_session <script> <args>...: runs the script again inside a session bus of its own, which
+# the accessibility bus is found through and which ends with the test; returns at once when it is
+# inside one already.
+in_own_session() {
+  [ -n "${ZIPLO_A11Y_SESSION:-}" ] && return
+  ZIPLO_A11Y_SESSION=1 exec dbus-run-session -- "$@"
+}
+
+# start_accessibility_run: a fresh work dir (work), removed at the end with every process the run
+# started stopped; an X server and openbox; the accessibility bus and its registry, as a desktop
+# session starts them; and the environment in which Qt offers its tree, the checker playing the
+# screen reader. The program's pid goes in app_pid.
+start_accessibility_run() {
+  work=$(mktemp -d)
+  xvfb_pid="" wm_pid="" bus_pid="" app_pid=""
+  trap 'stop_pids $app_pid $bus_pid $wm_pid $xvfb_pid; rm -rf "$work"' EXIT
+  trap 'exit 1' INT TERM HUP
+  start_desktop "$work"
+  "$atspi_launcher" --launch-immediately >"$work/bus.log" 2>&1 &
+  bus_pid=$!
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$work/runtime"
+  unset SESSION_MANAGER
+}
+
+# wait_main_window <pid>: sets main_id to the program's main window once its frame is on, or
+# leaves it empty when the program ends or takes 30 s.
+wait_main_window() {
+  local pid="$1" id
+  main_id=""
+  for _ in $(seq 300); do
+    for id in $(xdotool search --all --pid "$pid" --name '^ZIPLO$' 2>/dev/null); do
+      xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && main_id=$id
+    done
+    [ -n "$main_id" ] && return
+    kill -0 "$pid" 2>/dev/null || return
+    sleep 0.1
+  done
+}
+
+# start_ziplo <program>: starts it (app_pid), its output in $work/ziplo.log, and waits for its main
+# window (main_id); exits 1 with the output when the window does not appear.
+start_ziplo() {
+  "$1" >"$work/ziplo.log" 2>&1 &
+  app_pid=$!
+  wait_main_window "$app_pid"
+  [ -n "$main_id" ] || { echo "the main window did not appear:"; cat "$work/ziplo.log"; exit 1; }
+}

@@ -1,6 +1,7 @@
 #include "FormFixture.h"
 
 #include "platform/ErrorBox.h"
+#include "platform/FileDialogs.h"
 #include "platform/Header.h"
 #include "platform/Services.h"
 #include "tables/ProgramDir.h"
@@ -17,6 +18,19 @@ void FormFixture::SetUp() {
                      [this] { ++m_beeps; },
                      [this](const std::string& target) { m_opened.push_back(target); }});
     SetWaitHook([this](int ms) { m_waits.push_back(ms); });
+    SetFileDialogHooks({[this] {
+                            ++m_openAsked;
+                            return m_openAnswer;
+                        },
+                        [this](const std::string& suggested) {
+                            m_saveAsked.push_back(suggested);
+                            if (m_saveAnswers.empty()) {
+                                return std::string();
+                            }
+                            std::string answer = m_saveAnswers.front();
+                            m_saveAnswers.erase(m_saveAnswers.begin());
+                            return answer;
+                        }});
 }
 
 void FormFixture::TearDown() {
@@ -24,6 +38,7 @@ void FormFixture::TearDown() {
     SetErrorReporter({});
     SetServiceHooks({});
     SetWaitHook({});
+    SetFileDialogHooks({});
     SetProgramPath("");
     std::filesystem::current_path(m_savedCwd);
 }

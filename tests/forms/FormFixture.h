@@ -11,7 +11,7 @@
 #include <vector>
 
 // A main window started in a temporary program directory, with the error box, clipboard, beep
-// and shell recorded and the splash waits made free.
+// and shell recorded, the file choosers answered by the test and the splash waits made free.
 class FormFixture : public testing::Test {
 protected:
     void SetUp() override;
@@ -31,6 +31,11 @@ protected:
     std::vector<std::string> m_errors;
     std::vector<std::string> m_clipboard;
     std::vector<std::string> m_opened;
+    // What the file choosers answer (empty: the user cancels), and what they were asked.
+    std::string m_openAnswer;
+    std::vector<std::string> m_saveAnswers;
+    int m_openAsked = 0;
+    std::vector<std::string> m_saveAsked;
     std::vector<int> m_waits;
     int m_beeps = 0;
 

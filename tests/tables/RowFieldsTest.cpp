@@ -14,6 +14,7 @@ class SplitRowTable : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitRowTable, GivesFourFields) {
     EXPECT_EQ(SplitRow(GetParam().row), GetParam().fields);
+    EXPECT_EQ(CapView(GetParam().row), GetParam().fields.Cap);
 }
 
 INSTANTIATE_TEST_SUITE_P(
