@@ -374,6 +374,14 @@ ComuneIndex::Choice ComuneIndex::ChooseAmong(std::span<const std::uint32_t> name
         return Chosen(names, found);
     }
     const bool byProvince = found == Several;
+    if (byProvince) {
+        // Of those, the one there today before one that was there once (Vezzano, TN: today's
+        // Vallelaghi, not the Vezzano of Val Venosta that Trento's province held until 1927).
+        found = single([&](const Name& name) { return ProvOf(m_comuni[name.Comune]) == province; });
+        if (found < Several) {
+            return Chosen(names, found);
+        }
+    }
     const auto kept = [&](const Name& name) { return !byProvince || inProvince(name); };
     if (!byProvince) {
         found = single(kept);

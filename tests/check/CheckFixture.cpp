@@ -29,8 +29,10 @@ const std::map<std::string, std::string>& FixtureTables() {
          "SANTA MARIA CAPUA VETERE\t81055\tCE\t061083\r\n"
          "SETTEVILLE\t32031 32038\tBL\t025075\r\n"
          "SGONICO-ZGONIK\t34010\tTS\t032005\r\n"
+         "SILANDRO\t39028\tBZ\t021093\r\n"
          "SPEZZANO DELLA SILA\t87058\tCS\t078143\r\n"
          "VALDILANA\t13835\tBI\t096088\r\n"
+         "VALLELAGHI\t38096\tTN\t022248\r\n"
          "VENEZIA\t30121 30125 30171 30172\tVE\t027042\r\n"},
         {"comuni-nomi.txt", "CALLIANO\t005014\tAT\tprecedente\r\n"
                             "CORIGLIANO CALABRO\t078157\tCS\tfusione\r\n"
@@ -43,6 +45,10 @@ const std::map<std::string, std::string>& FixtureTables() {
                             "SALORNO\t021076\tBZ\tprecedente\r\n"
                             "SGONICO\t032005\tTS\tlingua\r\n"
                             "TRIVERO\t096088\tBI\tfusione\r\n"
+                            // Two Vezzano of Trento's province: one merged in 1928, when Val
+                            // Venosta was Trento's, one in 2016.
+                            "VEZZANO\t021093\tTN\tfusione\r\n"
+                            "VEZZANO\t022248\tTN\tfusione\r\n"
                             "ZGONIK\t032005\tTS\tlingua\r\n"},
         {"comuni-localita.txt", "CALLIANO\t10009\tTO\t001901\r\n"
                                 "CAMIGLIATELLO SILANO\t87052\tCS\t078143\r\n"
