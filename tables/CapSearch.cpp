@@ -65,14 +65,22 @@ std::optional<std::size_t> FindRowByCap(const RowStore& rows, std::string_view d
         return std::nullopt;
     }
     // A row that shows the CAP comes before one whose place merely has it: of FERRARA's four
-    // rows, 44123 finds the one that shows 44123.
-    for (std::size_t r = 0; r < rows.Count(); ++r) {
-        if (AnyCapBegins(CapView(rows.Row(r)), digits)) {
+    // rows, 44123 finds the one that shows 44123. Where the list's places are known, a comune
+    // comes before the localities inside it: 38057 is PERGINE VALSUGANA, not its CANALE, which
+    // the alphabet puts first.
+    const auto shows = [&](std::size_t r) { return AnyCapBegins(CapView(rows.Row(r)), digits); };
+    for (std::size_t r = 0; r < rows.Count() && !places.Empty(); ++r) {
+        if (places.Known(r) && shows(r)) {
             return r;
         }
     }
     for (std::size_t r = 0; r < rows.Count() && !places.Empty(); ++r) {
         if (AnyCapBegins(places.CapsOf(r), digits)) {
+            return r;
+        }
+    }
+    for (std::size_t r = 0; r < rows.Count(); ++r) {
+        if (shows(r)) {
             return r;
         }
     }

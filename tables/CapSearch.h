@@ -24,6 +24,8 @@ public:
     // The CAPs of the place of the list's row, separated by blanks; empty when the table does
     // not have it.
     std::string_view CapsOf(std::size_t row) const;
+    // Whether the list's row is a place of the table (a comune), not a locality inside one.
+    bool Known(std::size_t row) const { return row < m_placeOf.size() && m_placeOf[row] != 0; }
 
 private:
     RowStore m_table;
@@ -33,9 +35,9 @@ private:
 // Whether a search text can be the beginning of a CAP: digits only.
 bool IsCapText(std::string_view text);
 
-// The first row with a CAP that begins with digits (its first 255 characters): a row whose own
-// CAP does, else, in list order, a row whose place has such a CAP among all of its; none for a
-// text that is not digits.
+// The first row with a CAP that begins with digits (its first 255 characters), in list order: a
+// row of a known place whose own CAP does, else a row whose place has such a CAP among all of
+// its, else any row whose own CAP does (a locality's); none for a text that is not digits.
 std::optional<std::size_t> FindRowByCap(const RowStore& rows, std::string_view digits,
                                         const PlaceCaps& places);
 

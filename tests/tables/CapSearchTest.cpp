@@ -86,6 +86,23 @@ INSTANTIATE_TEST_SUITE_P(
                     CapCase{"NameAsToday", "cav", 3}, CapCase{"NoSuchCap", "30100", std::nullopt}),
     CaseName{});
 
+TEST(CapSearch, AComuneComesBeforeTheLocalitiesInsideIt) {
+    const RowStore list = Store("CANALE (PERGINE VALSUGANA)\t38057\tTN\t0461\r\n"
+                                "MONTAGNAGA (BASELGA DI PIN\xC8)\t38042\tTN\t0461\r\n"
+                                "OSTIA (ROMA)\t00121\tRM\t06\r\n"
+                                "PERGINE VALSUGANA\t38057\tTN\t0461\r\n"
+                                "ROMA\t00100\tRM\t06\r\n");
+    PlaceCaps places;
+    places.Load(list, Store("PERGINE VALSUGANA\t38057\tTN\t022139\r\n"
+                            "ROMA\t00118 00121 00184\tRM\t058091\r\n"));
+    EXPECT_EQ(FindRowByCap(list, "38057", places), 3u);
+    EXPECT_EQ(FindRowByCap(list, "380", places), 3u);
+    // Also where only the comune's place has the CAP that the locality's row shows.
+    EXPECT_EQ(FindRowByCap(list, "00121", places), 4u);
+    // A locality's own CAP, which no comune has, finds the locality.
+    EXPECT_EQ(FindRowByCap(list, "38042", places), 1u);
+}
+
 TEST(CapSearch, WithoutTheComuniTableARowIsFoundByTheCapItShows) {
     const RowStore list = Store(Localities);
     EXPECT_EQ(FindRowByCap(list, "00184", PlaceCaps()), std::nullopt);
