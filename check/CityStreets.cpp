@@ -310,16 +310,6 @@ void SplitWords(std::string_view text, std::vector<std::string>& out,
     }
 }
 
-// Little words that a name may have or leave out: articles and prepositions. A lone vowel is
-// more likely a first name's initial ("A. Cassini") than a preposition.
-bool IsParticle(std::string_view key) {
-    static constexpr std::string_view Particles[] = {
-        "AD",    "AI",  "AL",  "ALLA", "ALLE",  "AGLI",  "D",     "DA",   "DAL", "DE",
-        "DEGLI", "DEI", "DEL", "DELL", "DELLA", "DELLE", "DELLO", "DI",   "IL",  "IN",
-        "L",     "LA",  "LE",  "LO",   "GLI",   "SU",    "SUL",   "SULLA"};
-    return std::find(std::begin(Particles), std::end(Particles), key) != std::end(Particles);
-}
-
 // Whether an address's word is a table's word as it stands: the same, or both a saint's title.
 bool SameWord(std::string_view address, std::string_view table) {
     return address == table || (IsSaintKey(address) && IsSaintKey(table));
@@ -349,7 +339,7 @@ WordsFit FitWords(const std::vector<std::string>& address, const std::vector<std
     std::uint64_t used = 0;
     std::size_t anchor = address.size();
     for (std::size_t i = address.size(); i-- > 0;) {
-        if (!IsParticle(address[i])) {
+        if (!IsParticleKey(address[i])) {
             anchor = i;
             break;
         }
@@ -377,15 +367,15 @@ WordsFit FitWords(const std::vector<std::string>& address, const std::vector<std
                     used |= std::uint64_t{1} << j;
                     matched |= std::uint64_t{1} << i;
                     part = part || !same;
-                    confirmed =
-                        confirmed || (same && !IsParticle(address[i]) && !IsSaintKey(address[i]));
+                    confirmed = confirmed ||
+                                (same && !IsParticleKey(address[i]) && !IsSaintKey(address[i]));
                     break;
                 }
             }
         }
     }
     for (std::size_t i = 0; i < address.size(); ++i) {
-        if ((matched >> i & 1) == 0 && !IsParticle(address[i])) {
+        if ((matched >> i & 1) == 0 && !IsParticleKey(address[i])) {
             return WordsFit::None;
         }
     }
@@ -561,7 +551,7 @@ CityStreets::Placement CityStreets::PlaceWords(std::string_view street, std::str
                 SplitWords(name, m_addressWords);
                 const auto anchor =
                     std::find_if(m_addressWords.rbegin(), m_addressWords.rend(),
-                                 [](const std::string& w) { return !IsParticle(w); });
+                                 [](const std::string& w) { return !IsParticleKey(w); });
                 if (anchor == m_addressWords.rend() || anchor->size() < 3) {
                     continue;
                 }
@@ -613,7 +603,7 @@ CityStreets::Placement CityStreets::PlaceWords(std::string_view street, std::str
                 if (key.size() < 4) {
                     break;
                 }
-                if (IsParticle(words.Keys(t - 1, t))) {
+                if (IsParticleKey(words.Keys(t - 1, t))) {
                     continue; // "Antonello da Messina" is no Messina with first names
                 }
                 const std::span<const std::uint32_t> named = m_byName.Find(key);
@@ -674,7 +664,7 @@ std::span<const std::uint32_t> CityStreets::WordStarts(std::string_view start) {
             std::sort(split.begin(), split.end());
             split.erase(std::unique(split.begin(), split.end()), split.end());
             for (const std::string& w : split) {
-                if (w.size() >= 3 && !IsParticle(w)) {
+                if (w.size() >= 3 && !IsParticleKey(w)) {
                     m_byWordStart.Add(std::string_view(w).substr(0, 3), row);
                 }
             }

@@ -249,7 +249,7 @@ ComuneIndex::Choice ComuneIndex::Choose(std::string_view name, std::string_view 
                                         : Chosen(exact, comune & ~PlaceBit);
     }
     if (!exact.empty()) {
-        return ChooseAmong(exact, province, cap, false);
+        return ChooseAmong(exact, province, cap, IfSeveral::Ambiguous);
     }
     if (key.empty()) {
         return {};
@@ -261,7 +261,7 @@ ComuneIndex::Choice ComuneIndex::Choose(std::string_view name, std::string_view 
     std::vector<std::uint32_t> names;
     LooseNames(name, names);
     if (!names.empty()) {
-        return ChooseAmong(names, province, cap, false);
+        return ChooseAmong(names, province, cap, IfSeveral::Ambiguous);
     }
     if (const auto halves = NameHalves(name)) {
         return ChooseByHalves(halves->first, halves->second, province, cap);
@@ -271,7 +271,7 @@ ComuneIndex::Choice ComuneIndex::Choose(std::string_view name, std::string_view 
     }
     NamesWithPrefix(key, names);
     NamesWithPrefix(LooseKey(name), names);
-    return names.empty() ? Choice{} : ChooseAmong(names, province, cap, true);
+    return names.empty() ? Choice{} : ChooseAmong(names, province, cap, IfSeveral::Unknown);
 }
 
 void ComuneIndex::LooseNames(std::string_view name, std::vector<std::uint32_t>& names) const {
@@ -314,7 +314,7 @@ ComuneIndex::Choice ComuneIndex::ChooseByHalves(std::string_view first, std::str
         return !both.empty();
     };
     if (agreeing(b)) {
-        return ChooseAmong(both, province, cap, false);
+        return ChooseAmong(both, province, cap, IfSeveral::Ambiguous);
     }
     const std::string key = NameKey(second);
     const std::string loose = LooseKey(second);
@@ -325,27 +325,27 @@ ComuneIndex::Choice ComuneIndex::ChooseByHalves(std::string_view first, std::str
         NamesWithPrefix(loose, begun);
     }
     if (agreeing(begun)) {
-        return ChooseAmong(both, province, cap, false);
+        return ChooseAmong(both, province, cap, IfSeveral::Ambiguous);
     }
     // Halves that disagree: the province may choose. A half that names nothing is taken for a
     // slip and the other decides, a second half cut short only when it is long.
     if (!a.empty()) {
         a.insert(a.end(), b.begin(), b.end());
-        return ChooseAmong(a, province, cap, false);
+        return ChooseAmong(a, province, cap, IfSeveral::Ambiguous);
     }
     if (!b.empty()) {
-        return ChooseAmong(b, province, cap, false);
+        return ChooseAmong(b, province, cap, IfSeveral::Ambiguous);
     }
     if (!begun.empty() && cut >= ShortestCutHalfAlone) {
-        return ChooseAmong(begun, province, cap, true);
+        return ChooseAmong(begun, province, cap, IfSeveral::Unknown);
     }
     return {};
 }
 
 ComuneIndex::Choice ComuneIndex::ChooseAmong(std::span<const std::uint32_t> names,
                                              std::string_view provinceText, std::string_view cap,
-                                             bool unique) const {
-    // The one comune the names passing a test stand for: npos for none, Several for more.
+                                             IfSeveral ifSeveral) const {
+    // The one comune the names passing a test stand for: None for none, Several for more.
     constexpr std::uint32_t None = ~std::uint32_t{0};
     constexpr std::uint32_t Several = None - 1;
     const auto single = [&](auto passes) {
@@ -405,5 +405,5 @@ ComuneIndex::Choice ComuneIndex::ChooseAmong(std::span<const std::uint32_t> name
     if (found < Several) {
         return Chosen(names, found);
     }
-    return {nullptr, !unique};
+    return {nullptr, ifSeveral == IfSeveral::Ambiguous};
 }

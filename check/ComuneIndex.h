@@ -92,8 +92,12 @@ private:
                       std::string_view prov, NameKind kind);
     // The names whose key begins with key, when key is long enough to stand for one name.
     void NamesWithPrefix(std::string_view key, std::vector<std::uint32_t>& names) const;
+    // What names that still stand for several comuni after province and CAP make of the row: a
+    // name found as written is ambiguous; a name only begun (cut short) is taken for unknown,
+    // since the rest could have named any of them.
+    enum class IfSeveral { Ambiguous, Unknown };
     Choice ChooseAmong(std::span<const std::uint32_t> names, std::string_view provinceText,
-                       std::string_view cap, bool unique) const;
+                       std::string_view cap, IfSeveral ifSeveral) const;
     // The choice of a comune among names: with the CAPs of the first of them that is a locality
     // of that comune.
     Choice Chosen(std::span<const std::uint32_t> names, std::uint32_t comune) const;
@@ -123,7 +127,10 @@ private:
     };
     std::vector<TextSpan> m_namePlaceCaps;
     std::string m_placeCaps;
-    // Indexes the names by their loose keys and sorts every key, when first needed.
+    // Indexes the names by their loose keys and sorts every key, when first needed: most lists
+    // write every comune as the register does and never need them, so the checker starts
+    // without their cost. A lookup stays const to its callers; the index is not shared between
+    // threads (each check builds its own).
     void MakeLooseKeys() const;
 
     std::string m_nameTexts;

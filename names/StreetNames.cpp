@@ -156,12 +156,25 @@ constexpr DesignationSpelling Spellings[] = {
     {"VOLTONE", "VOLTONE", SpellingUse::Written},
 };
 
-// Articles that belong to the designation (VIA DEL, PIAZZA DELL'). Those ending in an
-// apostrophe are elided and join the next word.
-constexpr std::string_view Articles[] = {
-    "AGLI",  "AI",  "AL",    "ALL'",  "ALLA",  "ALLE",  "ALLO",  "DA",
-    "DAGLI", "DAI", "DAL",   "DALL'", "DALLA", "DALLE", "DALLO", "DEGLI",
-    "DEI",   "DEL", "DELL'", "DELLA", "DELLE", "DELLO", "DI",
+// The little words of Italian names, articles and prepositions, in one list. An article may
+// belong to the designation (VIA DEL, PIAZZA DELL'; one ending in an apostrophe is elided and
+// joins the next word); a particle is one a name may have or leave out when matched by its
+// words. A lone vowel is no particle: it is more likely a first name's initial ("A. Cassini").
+struct LittleWord {
+    std::string_view Written;
+    bool Article;  // may stand between a designation and a name
+    bool Particle; // a name may have it or leave it out
+};
+constexpr LittleWord LittleWords[] = {
+    {"AD", false, true},    {"AGLI", true, true},   {"AI", true, true},     {"AL", true, true},
+    {"ALL'", true, false},  {"ALLA", true, true},   {"ALLE", true, true},   {"ALLO", true, false},
+    {"D'", false, true},    {"DA", true, true},     {"DAGLI", true, false}, {"DAI", true, false},
+    {"DAL", true, true},    {"DALL'", true, false}, {"DALLA", true, false}, {"DALLE", true, false},
+    {"DALLO", true, false}, {"DE", false, true},    {"DEGLI", true, true},  {"DEI", true, true},
+    {"DEL", true, true},    {"DELL'", true, true},  {"DELLA", true, true},  {"DELLE", true, true},
+    {"DELLO", true, true},  {"DI", true, true},     {"GLI", false, true},   {"IL", false, true},
+    {"IN", false, true},    {"L'", false, true},    {"LA", false, true},    {"LE", false, true},
+    {"LO", false, true},    {"SU", false, true},    {"SUL", false, true},   {"SULLA", false, true},
 };
 
 bool EndsWithMark(std::string_view s) {
@@ -206,8 +219,9 @@ std::string WithoutParentheses(const std::string& text) {
 // Moves a leading article of rest onto designation when a name follows it.
 void TakeArticle(std::string& designation, std::string_view& rest) {
     std::string_view best;
-    for (const std::string_view a : Articles) {
-        if (rest.substr(0, a.size()) != a || a.size() <= best.size()) {
+    for (const LittleWord& w : LittleWords) {
+        const std::string_view a = w.Written;
+        if (!w.Article || rest.substr(0, a.size()) != a || a.size() <= best.size()) {
             continue;
         }
         const std::string_view after = rest.substr(a.size());
@@ -331,7 +345,16 @@ std::vector<std::string_view> StreetDesignations() {
 }
 
 bool IsArticle(std::string_view word) {
-    return std::find(std::begin(Articles), std::end(Articles), word) != std::end(Articles);
+    return std::any_of(std::begin(LittleWords), std::end(LittleWords),
+                       [&](const LittleWord& w) { return w.Article && w.Written == word; });
+}
+
+bool IsParticleKey(std::string_view key) {
+    return std::any_of(std::begin(LittleWords), std::end(LittleWords), [&](const LittleWord& w) {
+        const std::string_view k =
+            w.Written.back() == '\'' ? w.Written.substr(0, w.Written.size() - 1) : w.Written;
+        return w.Particle && k == key;
+    });
 }
 
 std::string TidyName(std::string_view text, bool upper) {

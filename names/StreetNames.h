@@ -43,6 +43,9 @@ std::vector<std::string_view> StreetDesignations();
 // Those ending in an apostrophe are elided and join the next word. DE' and D' are not among
 // them: they belong to the name (VIA DE' CARRACCI, VIA D'AZEGLIO).
 bool IsArticle(std::string_view word);
+// Whether a name key is a little word (article or preposition) that a name may have or leave
+// out when its words are matched (CORSO DEL POPOLO written CORSO POPOLO).
+bool IsParticleKey(std::string_view key);
 
 struct StreetName {
     std::string Name;
