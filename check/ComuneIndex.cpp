@@ -51,14 +51,41 @@ void AddOnce(std::vector<std::uint32_t>& list, std::uint32_t value) {
 }
 } // namespace
 
+// What the tables' reading keeps until every name is in.
+struct ComuneIndex::Loading {
+    RowStore Comuni; // comuni-cap.txt: the texts of todaysNames lie here and in Others
+    RowStore Others; // comuni-nomi.txt
+    ViewKeyMap<std::uint32_t> ByCode;
+    // Each comune's names of today: the official one first, then any in the second language.
+    std::vector<std::vector<std::string_view>> TodaysNames;
+    ViewKeyMap<std::vector<std::uint32_t>> ByOfficialKey;
+
+    std::span<const std::uint32_t> OfficialsNamed(std::string_view name) const {
+        const auto found = ByOfficialKey.find(NameKey(name));
+        return found == ByOfficialKey.end() ? std::span<const std::uint32_t>()
+                                            : std::span<const std::uint32_t>(found->second);
+    }
+};
+
 ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi,
                          std::string_view localities) {
-    RowStore rows;
-    rows.LoadFromBytes(comuniCap);
-    ViewKeyMap<std::uint32_t> byCode;
-    // Each comune's names of today: the official one first, then any in the second language.
-    std::vector<std::vector<std::string_view>> todaysNames;
-    ViewKeyMap<std::vector<std::uint32_t>> byOfficialKey;
+    Loading loading;
+    AddComuni(comuniCap, loading);
+    AddCities(loading);
+    AddOtherNames(comuniNomi, loading);
+    AddJoinedNames(loading);
+    for (const ComuneShortForm& form : ComuneShortForms()) {
+        for (const std::uint32_t c : loading.OfficialsNamed(form.Comune)) {
+            AddName(form.Name, c, ProvOf(m_comuni[c]), NameKind::Today);
+        }
+    }
+    AddPlaces(localities, loading.ByCode);
+    m_exact.Finish();
+}
+
+void ComuneIndex::AddComuni(std::string_view comuniCap, Loading& loading) {
+    loading.Comuni.LoadFromBytes(comuniCap);
+    const RowStore& rows = loading.Comuni;
     m_capsBegin.push_back(0);
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         const RowFieldViews f = SplitRowView(rows.Row(i));
@@ -88,20 +115,18 @@ ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi
         comune.CapCount =
             static_cast<std::uint16_t>(std::min<std::size_t>(m_caps.size() - begin, 0xFFFF));
         SetTexts(comune, prov, comune.CapCount == 1 ? first : std::string_view());
-        byCode.emplace(std::string(TrimBlanks(f.Extra)), index);
-        todaysNames.push_back({name});
+        loading.ByCode.emplace(std::string(TrimBlanks(f.Extra)), index);
+        loading.TodaysNames.push_back({name});
         AddKeyedName(key, name, index, prov, NameKind::Today);
-        byOfficialKey[std::move(key)].push_back(index);
+        loading.ByOfficialKey[std::move(key)].push_back(index);
     }
+}
+
+void ComuneIndex::AddCities(const Loading& loading) {
     // The catalogue's cities: their comune, its generic code and its street tables.
-    const auto officialsNamed = [&](std::string_view name) {
-        const auto found = byOfficialKey.find(NameKey(name));
-        return found == byOfficialKey.end() ? std::span<const std::uint32_t>()
-                                            : std::span<const std::uint32_t>(found->second);
-    };
     for (int index = 1; index < TableCount; ++index) {
         const TableEntry entry = *TableCatalogue(index);
-        for (const std::uint32_t c : officialsNamed(entry.Comune)) {
+        for (const std::uint32_t c : loading.OfficialsNamed(entry.Comune)) {
             Comune& comune = m_comuni[c];
             if (ProvOf(comune) != entry.Province) {
                 continue;
@@ -118,13 +143,16 @@ ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi
             }
         }
     }
-    // Other names: in the second language, former, of comuni merged into one of today's.
-    RowStore others;
-    others.LoadFromBytes(comuniNomi);
+}
+
+void ComuneIndex::AddOtherNames(std::string_view comuniNomi, Loading& loading) {
+    // In the second language, former, of comuni merged into one of today's.
+    loading.Others.LoadFromBytes(comuniNomi);
+    const RowStore& others = loading.Others;
     for (std::size_t i = 0; i < others.Count(); ++i) {
         const RowFieldViews f = SplitRowView(others.Row(i));
-        const auto comune = byCode.find(TrimBlanks(f.Cap));
-        if (comune == byCode.end()) {
+        const auto comune = loading.ByCode.find(TrimBlanks(f.Cap));
+        if (comune == loading.ByCode.end()) {
             continue;
         }
         const std::string_view kind = TrimBlanks(f.Extra);
@@ -132,12 +160,15 @@ ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi
         AddName(TrimBlanks(f.Place), comune->second, TrimBlanks(f.Prov),
                 second ? NameKind::Today : NameKind::Former);
         if (second) {
-            todaysNames[comune->second].push_back(TrimBlanks(f.Place));
+            loading.TodaysNames[comune->second].push_back(TrimBlanks(f.Place));
         }
     }
+}
+
+void ComuneIndex::AddJoinedNames(const Loading& loading) {
     // Both of today's names joined, in either order, by whatever stands between them.
     for (std::uint32_t c = 0; c < m_comuni.size(); ++c) {
-        const std::vector<std::string_view>& names = todaysNames[c];
+        const std::vector<std::string_view>& names = loading.TodaysNames[c];
         for (const std::string_view a : names) {
             for (const std::string_view b : names) {
                 if (a.data() != b.data() && NameKey(a) != NameKey(b)) {
@@ -147,13 +178,6 @@ ComuneIndex::ComuneIndex(std::string_view comuniCap, std::string_view comuniNomi
             }
         }
     }
-    for (const ComuneShortForm& form : ComuneShortForms()) {
-        for (const std::uint32_t c : officialsNamed(form.Comune)) {
-            AddName(form.Name, c, ProvOf(m_comuni[c]), NameKind::Today);
-        }
-    }
-    AddPlaces(localities, byCode);
-    m_exact.Finish();
 }
 
 void ComuneIndex::AddName(std::string_view text, std::uint32_t comune, std::string_view prov,

@@ -84,6 +84,13 @@ private:
         std::memcpy(&offset, c.Texts, sizeof offset);
         return m_texts.data() + offset;
     }
+    // The reading of the tables, in the order their names are added: the comuni with their
+    // CAPs, the catalogue's cities, the other names, today's two names joined.
+    struct Loading;
+    void AddComuni(std::string_view comuniCap, Loading& loading);
+    void AddCities(const Loading& loading);
+    void AddOtherNames(std::string_view comuniNomi, Loading& loading);
+    void AddJoinedNames(const Loading& loading);
     // Both texts cut to 255 bytes.
     void SetTexts(Comune& c, std::string_view prov, std::string_view cap);
     void AddName(std::string_view text, std::uint32_t comune, std::string_view prov, NameKind kind);
