@@ -4,8 +4,8 @@
 
 #include "files/AtomicFile.h"
 #include "files/Paths.h"
-#include "tables/Locations.h"
-#include "tables/ProgramDir.h"
+#include "program/Locations.h"
+#include "program/ProgramDir.h"
 #include "text/Csv.h"
 
 #include <algorithm>

@@ -12,14 +12,14 @@
 #include "platform/Header.h"
 #include "platform/RzLabel.h"
 #include "platform/Services.h"
+#include "program/Locations.h"
+#include "program/ProgramDir.h"
 #include "settings/FontStyle.h"
 #include "settings/IniFile.h"
 #include "settings/Numbers.h"
 #include "tables/AddressText.h"
 #include "tables/Catalogue.h"
-#include "tables/Locations.h"
 #include "tables/PrefixSearch.h"
-#include "tables/ProgramDir.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -10,8 +10,8 @@
 #include "platform/FontDialog.h"
 #include "platform/Header.h"
 #include "platform/RzLabel.h"
+#include "program/Locations.h"
 #include "tables/Catalogue.h"
-#include "tables/Locations.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -6,9 +6,9 @@
 
 #include "files/AtomicFile.h"
 #include "files/Paths.h"
+#include "program/Locations.h"
+#include "program/ProgramDir.h"
 #include "tables/Catalogue.h"
-#include "tables/Locations.h"
-#include "tables/ProgramDir.h"
 
 #include <filesystem>
 #include <fstream>
