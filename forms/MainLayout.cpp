@@ -1,7 +1,6 @@
 // The main window's layout, built as the window is created, and its event bindings.
-#include "MainLayout.h"
-
 #include "Main.h"
+#include "MainColumns.h"
 #include "Pictures.h"
 #include "platform/AnsiText.h"
 #include "platform/ColorDialog.h"
@@ -22,9 +21,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using MainLayout::ColumnCount;
-using MainLayout::LocalityModeCaption;
-using MainLayout::SetSections;
+using MainColumns::ColumnCount;
+using MainColumns::LocalityModeCaption;
+using MainColumns::SetSections;
 
 namespace {
 QFont PixelFont(int px) {
@@ -54,21 +53,6 @@ TEdit* MakeDetailField(QWidget* parent, int left, int top, int width) {
     return edit;
 }
 } // namespace
-
-void MainLayout::SetSections(THeader* header, const Captions& captions,
-                             const std::array<int, ColumnCount>& widths) {
-    header->ClearSections();
-    for (int i = 0; i < ColumnCount; ++i) {
-        header->AddSection(captions[static_cast<std::size_t>(i)],
-                           widths[static_cast<std::size_t>(i)]);
-    }
-}
-
-void MainLayout::SetCaptions(THeader* header, const Captions& captions) {
-    for (int i = 0; i < ColumnCount && i < header->SectionCount(); ++i) {
-        header->SetSectionCaption(i, captions[static_cast<std::size_t>(i)]);
-    }
-}
 
 void TCapForm::BuildLayout() {
     setWindowTitle(QStringLiteral("ZIPLO"));
