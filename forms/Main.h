@@ -31,6 +31,7 @@ class QFrame;
 class QMenu;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 class TCheckProgressForm;
 class TCheckResultForm;
 class TColorDialog;
@@ -151,7 +152,14 @@ protected:
 private:
     class PlacementAdapter;
 
+    // The window's layout, built once as the window is created: its parts top to bottom.
     void BuildLayout();
+    void BuildSearchPanel(QVBoxLayout* clientLayout, const QFont& windowFont);
+    void BuildDetailPanel();
+    void BuildList(QVBoxLayout* clientLayout, const QFont& windowFont);
+    void BuildMenus();
+    void BuildHelpers();
+    void SetTabOrder();
     void BindEvents();
     void ApplyMinimumTrackingSize();
     void InstallListDrop();
