@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
-#include "tables/Locations.h"
-#include "tables/ProgramDir.h"
+#include "program/Locations.h"
+#include "program/ProgramDir.h"
 
 #include <ostream>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "forms/MailNotesForm.h"
 #include "forms/UsageNotesForm.h"
 #include "platform/Application.h"
-#include "tables/ProgramDir.h"
+#include "program/ProgramDir.h"
 
 #include <iostream>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "CheckCommand.h"
 #include "CheckList.h"
 
-#include "tables/ProgramDir.h"
+#include "program/ProgramDir.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -5,9 +5,9 @@
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
 #include "platform/Services.h"
+#include "program/ProgramDir.h"
 #include "tables/Catalogue.h"
 #include "tables/PrefixSearch.h"
-#include "tables/ProgramDir.h"
 #include "tables/RowFields.h"
 
 #include <QComboBox>

@@ -44,6 +44,9 @@ struct Address {
     std::string_view Locality = {}; // a locality inside the comune, in a column of its own
 };
 
+// What Check found for one row. Cap and Prov are views, not copies: into the checker's tables or
+// into its scratch (a CAP as the row wrote it, tidied), which the next Check overwrites. They hold
+// until the checker checks the next row; whoever keeps them longer copies them.
 struct CheckResult {
     Outcome Result = Outcome::UnknownComune;
     std::string_view Cap;  // ZIPLO's CAP, empty when it has none to give

@@ -3,9 +3,10 @@
 #include "CheckList.h"
 
 #include "files/AtomicFile.h"
+#include "files/CommandLine.h"
 #include "files/Paths.h"
-#include "tables/Locations.h"
-#include "tables/ProgramDir.h"
+#include "program/Locations.h"
+#include "program/ProgramDir.h"
 #include "text/Csv.h"
 
 #include <algorithm>
@@ -87,147 +88,190 @@ TableSource FoundTables() {
     };
 }
 
-int RunZiploCheck(const std::vector<std::string>& args, const TableSource& tables,
-                  const CheckStreams& streams) {
-    std::ostream& err = *streams.Err;
-    std::vector<std::string> positional;
-    NamedColumns named;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        // A column named: "--cap 3", "--cap=CAP scuola".
-        const auto option =
-            std::find_if(ColumnOptions.begin(), ColumnOptions.end(), [&arg](std::string_view o) {
-                return arg == o ||
-                       (arg.starts_with(o) && arg.size() > o.size() && arg[o.size()] == '=');
-            });
-        if (option != ColumnOptions.end()) {
-            const auto role = static_cast<std::size_t>(option - ColumnOptions.begin());
-            std::string value;
-            if (arg.size() > option->size()) {
-                value = arg.substr(option->size() + 1);
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
+namespace {
+// What the arguments ask: the columns named and the list's places as given.
+struct CheckArguments {
+    NamedColumns Named;
+    std::vector<std::string> Operands;
+};
+
+// The arguments read into what they ask, or the exit code when there is no list to check
+// (--help, --version, a mistake, which is told).
+std::optional<int> ReadCheckArguments(const std::vector<std::string>& args,
+                                      const CheckStreams& streams, CheckArguments& read) {
+    const std::vector<std::string_view> options(ColumnOptions.begin(), ColumnOptions.end());
+    ToolRequest request = ReadToolArguments(
+        args, options,
+        [&read](std::size_t role, std::optional<std::string> value) -> std::optional<std::string> {
+            const std::string option(ColumnOptions[role]);
+            if (!value || value->empty()) {
+                return option + " needs a column: a header or a number counted from 1";
             }
-            if (value.empty() || !named[role].empty()) {
-                err << "ziplo-check: " << *option
-                    << (value.empty() ? " needs a column: a header or a number counted from 1\n"
-                                      : " is given twice\n")
-                    << Usage;
-                return 2;
+            if (!read.Named[role].empty()) {
+                return option + " is given twice";
             }
-            named[role] = std::move(value);
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            Print(streams.Out, Usage);
-            return 0;
-        }
-        if (arg == "--version") {
-            Print(streams.Out, "ziplo-check (ZIPLO) " ZIPLO_VERSION "\n");
-            return 0;
-        }
-        if (arg.size() > 1 && arg.front() == '-') {
-            err << "ziplo-check: unknown option " << arg << "\n" << Usage;
-            return 2;
-        }
-        positional.push_back(arg);
+            read.Named[role] = std::move(*value);
+            return std::nullopt;
+        });
+    switch (request.What) {
+    case ToolRequest::Asked::Help:
+        Print(streams.Out, Usage);
+        return 0;
+    case ToolRequest::Asked::Version:
+        Print(streams.Out, "ziplo-check (ZIPLO) " ZIPLO_VERSION "\n");
+        return 0;
+    case ToolRequest::Asked::Mistake:
+        *streams.Err << "ziplo-check: " << request.Mistake << "\n" << Usage;
+        return 2;
+    case ToolRequest::Asked::Run:
+        break;
     }
-    if (positional.empty() || positional.size() > 2 ||
-        std::any_of(positional.begin(), positional.end(),
+    const std::vector<std::string>& operands = request.Operands;
+    if (operands.empty() || operands.size() > 2 ||
+        std::any_of(operands.begin(), operands.end(),
                     [](const std::string& a) { return a.empty(); })) {
-        err << Usage;
+        *streams.Err << Usage;
         return 2;
     }
-    // "-" is standard input; an input that is no regular file (a pipe, a device) gets no output
-    // made beside it.
-    const bool fromStdin = positional[0] == "-";
+    read.Operands = std::move(request.Operands);
+    return std::nullopt;
+}
+
+// Where the list comes from and where its checked copy goes, with the names the messages give
+// them.
+struct ListPlaces {
+    bool FromStdin = false;
+    bool ToStdout = false;
+    fs::path In;
+    fs::path Out;
+    std::string InName;
+    std::string OutName;
+};
+
+// "-" is standard input; an input that is no regular file (a pipe, a device) gets no output
+// made beside it.
+ListPlaces PlacesOf(const std::vector<std::string>& operands) {
+    ListPlaces places;
+    places.FromStdin = operands[0] == "-";
     std::error_code ec;
-    const fs::path in = fromStdin ? fs::path() : fs::absolute(PathFromText(positional[0]), ec);
-    const bool regularInput = !fromStdin && (fs::is_regular_file(in, ec) || !fs::exists(in, ec));
-    fs::path out;
-    bool toStdout = false;
-    if (positional.size() == 2) {
-        toStdout = positional[1] == "-";
-        out = toStdout ? fs::path() : fs::absolute(PathFromText(positional[1]), ec);
-    } else if (regularInput) {
-        out = CheckedListPath(in);
-    } else {
-        toStdout = true;
+    if (!places.FromStdin) {
+        places.In = fs::absolute(PathFromText(operands[0]), ec);
     }
-    const std::string inName = fromStdin ? std::string("standard input") : PathText(in);
-    const std::string outName = toStdout ? std::string("standard output") : PathText(out);
-    if (!fromStdin && !toStdout &&
-        (in.lexically_normal() == out.lexically_normal() || fs::equivalent(in, out, ec))) {
-        err << "ziplo-check: " << outName
-            << " is the input itself; the input is never overwritten, give another output\n";
+    const bool regularInput =
+        !places.FromStdin && (fs::is_regular_file(places.In, ec) || !fs::exists(places.In, ec));
+    if (operands.size() == 2) {
+        places.ToStdout = operands[1] == "-";
+        if (!places.ToStdout) {
+            places.Out = fs::absolute(PathFromText(operands[1]), ec);
+        }
+    } else if (regularInput) {
+        places.Out = CheckedListPath(places.In);
+    } else {
+        places.ToStdout = true;
+    }
+    places.InName = places.FromStdin ? std::string("standard input") : PathText(places.In);
+    places.OutName = places.ToStdout ? std::string("standard output") : PathText(places.Out);
+    return places;
+}
+
+bool OutputIsInput(const ListPlaces& places) {
+    std::error_code ec;
+    return !places.FromStdin && !places.ToStdout &&
+           (places.In.lexically_normal() == places.Out.lexically_normal() ||
+            fs::equivalent(places.In, places.Out, ec));
+}
+
+// Checks the list into its checked copy, which is written whole or not at all. Every failure is
+// a CheckError in the command's words: the list's own (unreadable, not CSV, no comune column...)
+// name the list.
+CheckSummary CheckListAt(const ListPlaces& places, const NamedColumns& named,
+                         const TableSource& tables, const CheckStreams& streams) {
+    std::error_code ec;
+    if (!places.ToStdout && fs::is_directory(places.Out, ec)) {
+        throw CheckError("cannot write " + places.OutName + ": it is a directory");
+    }
+    std::optional<InputFile> input;
+    if (!places.FromStdin) {
+        input.emplace(places.In);
+    }
+    AddressChecker checker(tables);
+    std::optional<AtomicFile> output;
+    if (!places.ToStdout) {
+        try {
+            output.emplace(places.OutName);
+        } catch (const FileError& e) {
+            throw CheckError(e.what());
+        }
+    }
+    std::ostream& err = *streams.Err;
+    const std::uintmax_t size = places.FromStdin ? 0 : fs::file_size(places.In, ec);
+    const auto progress = [&](std::size_t rows, std::uint64_t bytes) {
+        err << "ziplo-check: " << rows << " rows checked";
+        if (size > 0 && size != static_cast<std::uintmax_t>(-1)) {
+            err << " (" << bytes * 100 / size << "%)";
+        }
+        err << "\n" << std::flush;
+    };
+    const auto write = [&](std::string_view bytes) {
+        if (output) {
+            output->Write(bytes);
+        } else if (std::fwrite(bytes.data(), 1, bytes.size(), streams.Out) != bytes.size()) {
+            throw CheckError("cannot write to standard output: " +
+                             std::string(std::strerror(errno)));
+        }
+    };
+    try {
+        CheckSummary summary = CheckCsv(places.FromStdin ? streams.In : input->File(), write,
+                                        checker, progress, ProgressEvery, named);
+        if (output) {
+            output->Commit();
+        } else if (std::fflush(streams.Out) != 0) {
+            throw CheckError("cannot write to standard output: " +
+                             std::string(std::strerror(errno)));
+        }
+        return summary;
+    } catch (const CsvError& e) {
+        throw CheckError(places.InName + ": " + e.what());
+    } catch (const FileError& e) {
+        throw CheckError(e.what());
+    } catch (const CheckError& e) {
+        throw CheckError(places.InName + ": " + e.what(), e.Failure());
+    }
+}
+
+void PrintSummary(std::ostream& err, const CheckSummary& summary, const ListPlaces& places) {
+    std::string used;
+    for (const std::string& c : summary.ColumnsUsed) {
+        used += "; " + c;
+    }
+    err << "ziplo-check: read " << places.InName << " (separator \"" << summary.Separator << "\""
+        << used << ")\n"
+        << "rows read: " << summary.Rows << "\n";
+    for (std::size_t i = 0; i < OutcomeCount; ++i) {
+        err << "  " << OutcomeText(static_cast<Outcome>(i)) << ": " << summary.Counts[i] << "\n";
+    }
+    err << "written: " << places.OutName << "\n";
+}
+} // namespace
+
+int RunZiploCheck(const std::vector<std::string>& args, const TableSource& tables,
+                  const CheckStreams& streams) {
+    CheckArguments read;
+    if (const std::optional<int> exit = ReadCheckArguments(args, streams, read)) {
+        return *exit;
+    }
+    const ListPlaces places = PlacesOf(read.Operands);
+    if (OutputIsInput(places)) {
+        *streams.Err << "ziplo-check: " << places.OutName
+                     << " is the input itself; the input is never overwritten, give another "
+                        "output\n";
         return 2;
     }
     try {
-        if (!toStdout && fs::is_directory(out, ec)) {
-            throw CheckError("cannot write " + outName + ": it is a directory");
-        }
-        std::optional<InputFile> input;
-        if (!fromStdin) {
-            input.emplace(in);
-        }
-        AddressChecker checker(tables);
-        std::optional<AtomicFile> output;
-        if (!toStdout) {
-            try {
-                output.emplace(outName);
-            } catch (const FileError& e) {
-                throw CheckError(e.what());
-            }
-        }
-        const std::uintmax_t size = fromStdin ? 0 : fs::file_size(in, ec);
-        const auto progress = [&](std::size_t rows, std::uint64_t bytes) {
-            err << "ziplo-check: " << rows << " rows checked";
-            if (size > 0 && size != static_cast<std::uintmax_t>(-1)) {
-                err << " (" << bytes * 100 / size << "%)";
-            }
-            err << "\n" << std::flush;
-        };
-        const auto write = [&](std::string_view bytes) {
-            if (output) {
-                output->Write(bytes);
-            } else if (std::fwrite(bytes.data(), 1, bytes.size(), streams.Out) != bytes.size()) {
-                throw CheckError("cannot write to standard output: " +
-                                 std::string(std::strerror(errno)));
-            }
-        };
-        CheckSummary summary;
-        try {
-            summary = CheckCsv(fromStdin ? streams.In : input->File(), write, checker, progress,
-                               ProgressEvery, named);
-            if (output) {
-                output->Commit();
-            } else if (std::fflush(streams.Out) != 0) {
-                throw CheckError("cannot write to standard output: " +
-                                 std::string(std::strerror(errno)));
-            }
-        } catch (const CsvError& e) {
-            throw CheckError(inName + ": " + e.what());
-        } catch (const FileError& e) {
-            throw CheckError(e.what());
-        } catch (const CheckError& e) {
-            throw CheckError(inName + ": " + e.what(), e.Failure());
-        }
-
-        std::string used;
-        for (const std::string& c : summary.ColumnsUsed) {
-            used += "; " + c;
-        }
-        err << "ziplo-check: read " << inName << " (separator \"" << summary.Separator << "\""
-            << used << ")\n"
-            << "rows read: " << summary.Rows << "\n";
-        for (std::size_t i = 0; i < OutcomeCount; ++i) {
-            err << "  " << OutcomeText(static_cast<Outcome>(i)) << ": " << summary.Counts[i]
-                << "\n";
-        }
-        err << "written: " << outName << "\n";
+        PrintSummary(*streams.Err, CheckListAt(places, read.Named, tables, streams), places);
         return 0;
     } catch (const CheckError& e) {
-        err << "ziplo-check: " << e.what() << "\n";
+        *streams.Err << "ziplo-check: " << e.what() << "\n";
         return 1;
     }
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 // Reads a catalogue table the way every program finds one: the user's own first, then the one
-// beside the program (tables/Locations.h). Throws CheckError for one that cannot be read.
+// beside the program (program/Locations.h). Throws CheckError for one that cannot be read.
 TableSource FoundTables();
 
 // Where a list's checked copy goes unless told: beside it, "-checked" added to its name

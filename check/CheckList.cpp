@@ -72,12 +72,7 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
                       const NamedColumns& named) {
     progressEvery = std::max<std::size_t>(progressEvery, 1);
     CsvReader stream(in);
-    std::string_view head;
-    try {
-        head = stream.Peek();
-    } catch (const CsvError& e) {
-        throw CheckError(e.what());
-    }
+    std::string_view head = stream.Peek();
     if (Utf16ByByteOrderMark(head) || LooksLikeUtf16WithoutMark(head)) {
         throw CheckError("the list is UTF-16 text; save it as CSV (UTF-8 or Windows) first",
                          CheckFailure::Utf16);

@@ -2,7 +2,7 @@
 #include "CheckCommand.h"
 
 #include "files/CommandLine.h"
-#include "tables/ProgramDir.h"
+#include "program/ProgramDir.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,10 +1,56 @@
 #include "CommandLine.h"
 
+#include <algorithm>
+
 namespace {
 std::vector<std::string> GivenArguments(int argc, char* argv[]) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 } // namespace
+
+ToolRequest ReadToolArguments(const std::vector<std::string>& args,
+                              const std::vector<std::string_view>& options,
+                              const OptionValue& take) {
+    ToolRequest request;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto option =
+            std::find_if(options.begin(), options.end(), [&arg](std::string_view o) {
+                return arg == o ||
+                       (arg.starts_with(o) && arg.size() > o.size() && arg[o.size()] == '=');
+            });
+        if (option != options.end()) {
+            std::optional<std::string> value;
+            if (arg.size() > option->size()) {
+                value = arg.substr(option->size() + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            }
+            const auto index = static_cast<std::size_t>(option - options.begin());
+            if (std::optional<std::string> mistake = take(index, std::move(value))) {
+                request.What = ToolRequest::Asked::Mistake;
+                request.Mistake = std::move(*mistake);
+                return request;
+            }
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            request.What = ToolRequest::Asked::Help;
+            return request;
+        }
+        if (arg == "--version") {
+            request.What = ToolRequest::Asked::Version;
+            return request;
+        }
+        if (arg.size() > 1 && arg.front() == '-') {
+            request.What = ToolRequest::Asked::Mistake;
+            request.Mistake = "unknown option " + arg;
+            return request;
+        }
+        request.Operands.push_back(arg);
+    }
+    return request;
+}
 
 #ifdef _WIN32
 #include "Paths.h"

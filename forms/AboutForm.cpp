@@ -4,15 +4,14 @@
 #include "SystemInfo.h"
 #include "UrlLabel.h"
 #include "platform/AnsiText.h"
+#include "platform/Bevel.h"
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -52,23 +51,15 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const QColor shadow = ToQColor(clBtnShadow);
-        const QColor light = ToQColor(clBtnHighlight);
-        const int r = width() - 1;
-        const int b = height() - 1;
         if (m_shape == TopLine) {
-            p.setPen(shadow);
+            const int r = width() - 1;
+            p.setPen(ToQColor(clBtnShadow));
             p.drawLine(0, 0, r, 0);
-            p.setPen(light);
+            p.setPen(ToQColor(clBtnHighlight));
             p.drawLine(0, 1, r, 1);
             return;
         }
-        p.setPen(shadow);
-        p.drawLine(0, 0, r, 0);
-        p.drawLine(0, 0, 0, b);
-        p.setPen(light);
-        p.drawLine(0, b, r, b);
-        p.drawLine(r, 0, r, b);
+        DrawBevel(p, rect(), BevelKind::Lowered);
     }
 
 private:
@@ -156,10 +147,7 @@ void TAboutForm::BuildLayout() {
 
     Button1->setFocus();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentreOnScreen(this);
 }
 
 void TAboutForm::FormCreate() {

@@ -13,7 +13,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "tables/Error.h"
+#include "program/Error.h"
 
 namespace CheckTexts {
 // "1 riga", "1.234 righe".

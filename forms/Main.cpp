@@ -1,7 +1,7 @@
 #include "Main.h"
 
 #include "AddressCheck.h"
-#include "MainLayout.h"
+#include "MainColumns.h"
 #include "MainPlacement.h"
 #include "SplashForm.h"
 #include "platform/AnsiText.h"
@@ -12,14 +12,14 @@
 #include "platform/Header.h"
 #include "platform/RzLabel.h"
 #include "platform/Services.h"
+#include "program/Locations.h"
+#include "program/ProgramDir.h"
 #include "settings/FontStyle.h"
 #include "settings/IniFile.h"
 #include "settings/Numbers.h"
 #include "tables/AddressText.h"
 #include "tables/Catalogue.h"
-#include "tables/Locations.h"
 #include "tables/PrefixSearch.h"
-#include "tables/ProgramDir.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -32,13 +32,13 @@
 #include <filesystem>
 #include <memory>
 
-using MainLayout::ColumnCount;
-using MainLayout::LocalityColumns;
-using MainLayout::LocalityModeCaption;
-using MainLayout::SetCaptions;
-using MainLayout::SetSections;
-using MainLayout::StreetColumns;
-using MainLayout::StreetModeCaption;
+using MainColumns::ColumnCount;
+using MainColumns::LocalityColumns;
+using MainColumns::LocalityModeCaption;
+using MainColumns::SetCaptions;
+using MainColumns::SetSections;
+using MainColumns::StreetColumns;
+using MainColumns::StreetModeCaption;
 
 namespace {
 constexpr const char* GeneralSection = "Impostazioni generali";

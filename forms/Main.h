@@ -31,6 +31,7 @@ class QFrame;
 class QMenu;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 class TCheckProgressForm;
 class TCheckResultForm;
 class TColorDialog;
@@ -48,43 +49,44 @@ public:
     explicit TCapForm(QWidget* parent = nullptr);
     ~TCapForm() override;
 
-    // Controls, named as in the window's layout.
-    QFrame* Panel2;
-    TImage* Logo;
-    TRzLabel* RzLabel1;
-    TMemo* dummy;
-    TLabel* C1;
-    TLabel* Label6;
-    TLabel* Label7;
-    TEdit* Ed1;
-    TLabel* Label1;
-    QComboBox* CB1;
-    QToolButton* SpeedButton1;
-    QFrame* Panel3;
-    TLabel* Label2;
-    TLabel* Label3;
-    TLabel* Label4;
-    TEdit* l0;
-    TEdit* l1;
-    TEdit* l2;
-    QToolButton* SB2;
-    QWidget* Panel1;
-    THeader* Header1;
-    TListBox* CAPLB;
-    QMenu* File1;
-    QAction* Controllaunelenco1;
-    QAction* Esci1;
-    QMenu* About1;
-    QAction* InformazionisuZIPLO1;
-    QAction* NotesullusodelCAP1;
-    QAction* Note1;
-    QMenu* PopupMenu1;
-    QAction* Font1;
-    QAction* Coloresfondo1;
-    QTimer* Timer1;
-    TFontDialog* FontDialog1;
-    TColorDialog* ColorDialog1;
-    TListCheck* ListCheck1;
+    // Controls, named as in the window's layout. Top to bottom: the top panel (search and the
+    // found row's details), then the list under its header; the menus; what is never shown.
+    QFrame* Panel2;              // the raised top panel, holding everything above the list
+    TImage* Logo;                // the maker's small logo, top left; a click opens About
+    TRzLabel* RzLabel1;          // "Norva" beside the logo, its relief cycled by Timer1
+    TMemo* dummy;                // never shown: stages the text a copy puts on the clipboard
+    TLabel* C1;                  // the number of rows in the list, under the logo
+    TLabel* Label6;              // "Località", caption of the search box
+    TLabel* Label7;              // "o via", its second line
+    TEdit* Ed1;                  // the search box: the start of a name or of a CAP
+    TLabel* Label1;              // "Elenco", caption of the chooser of lists
+    QComboBox* CB1;              // the chooser of lists: "Tutti i CAP" or one of the cities
+    QToolButton* SpeedButton1;   // grows or shrinks the window (Tag)
+    QFrame* Panel3;              // the sunken panel of the selected row's details
+    TLabel* Label2;              // caption of l0: "Località:" or "Via/Piazza:", as the list is
+    TLabel* Label3;              // "CAP:", caption of l1
+    TLabel* Label4;              // "Provincia:", caption of l2
+    TEdit* l0;                   // the selected row's locality or street; a double click copies it
+    TEdit* l1;                   // the selected row's CAP; a double click copies it
+    TEdit* l2;                   // the selected row's province; a double click copies it
+    QToolButton* SB2;            // copies the address lines made of l0, l1, l2
+    QWidget* Panel1;             // below the top panel: the header and the list
+    THeader* Header1;            // the list's column captions, their widths dragged by the user
+    TListBox* CAPLB;             // the list: the chosen table's rows, one line each
+    QMenu* File1;                // the "File" menu
+    QAction* Controllaunelenco1; // File > "Controlla un elenco..."
+    QAction* Esci1;              // File > "Esci"
+    QMenu* About1;               // the "Note" menu
+    QAction* InformazionisuZIPLO1; // Note > "Informazioni su ZIPLO": the About window
+    QAction* NotesullusodelCAP1;   // Note > "Note sull'uso del C.A.P.": the usage notes
+    QAction* Note1;                // Note > "Note": the mail notes
+    QMenu* PopupMenu1;             // the list's context menu
+    QAction* Font1;                // its "Font": the list's font
+    QAction* Coloresfondo1;        // its "Colore sfondo": the list's background colour
+    QTimer* Timer1;                // steps RzLabel1's relief twice a second
+    TFontDialog* FontDialog1;      // the list's font dialog
+    TColorDialog* ColorDialog1;    // the list's background colour dialog
+    TListCheck* ListCheck1;        // checks a list of addresses on a thread of its own
     // The windows of the list being checked and of the last result, while they are open.
     QPointer<TCheckProgressForm> CheckProgressForm;
     QPointer<TCheckResultForm> CheckResultForm;
@@ -151,7 +153,14 @@ protected:
 private:
     class PlacementAdapter;
 
+    // The window's layout, built once as the window is created: its parts top to bottom.
     void BuildLayout();
+    void BuildSearchPanel(QVBoxLayout* clientLayout, const QFont& windowFont);
+    void BuildDetailPanel();
+    void BuildList(QVBoxLayout* clientLayout, const QFont& windowFont);
+    void BuildMenus();
+    void BuildHelpers();
+    void SetTabOrder();
     void BindEvents();
     void ApplyMinimumTrackingSize();
     void InstallListDrop();

@@ -3,7 +3,7 @@
 
 #include "platform/ColorDialog.h"
 #include "platform/FontDialog.h"
-#include "tables/Error.h"
+#include "program/Error.h"
 
 #include <QWidget>
 

@@ -1,7 +1,6 @@
 // The main window's layout, built as the window is created, and its event bindings.
-#include "MainLayout.h"
-
 #include "Main.h"
+#include "MainColumns.h"
 #include "Pictures.h"
 #include "platform/AnsiText.h"
 #include "platform/ColorDialog.h"
@@ -10,8 +9,8 @@
 #include "platform/FontDialog.h"
 #include "platform/Header.h"
 #include "platform/RzLabel.h"
+#include "program/Locations.h"
 #include "tables/Catalogue.h"
-#include "tables/Locations.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -22,9 +21,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using MainLayout::ColumnCount;
-using MainLayout::LocalityModeCaption;
-using MainLayout::SetSections;
+using MainColumns::ColumnCount;
+using MainColumns::LocalityModeCaption;
+using MainColumns::SetSections;
 
 namespace {
 QFont PixelFont(int px) {
@@ -55,21 +54,6 @@ TEdit* MakeDetailField(QWidget* parent, int left, int top, int width) {
 }
 } // namespace
 
-void MainLayout::SetSections(THeader* header, const Captions& captions,
-                             const std::array<int, ColumnCount>& widths) {
-    header->ClearSections();
-    for (int i = 0; i < ColumnCount; ++i) {
-        header->AddSection(captions[static_cast<std::size_t>(i)],
-                           widths[static_cast<std::size_t>(i)]);
-    }
-}
-
-void MainLayout::SetCaptions(THeader* header, const Captions& captions) {
-    for (int i = 0; i < ColumnCount && i < header->SectionCount(); ++i) {
-        header->SetSectionCaption(i, captions[static_cast<std::size_t>(i)]);
-    }
-}
-
 void TCapForm::BuildLayout() {
     setWindowTitle(QStringLiteral("ZIPLO"));
     setWindowIcon(ProgramIcon());
@@ -85,7 +69,18 @@ void TCapForm::BuildLayout() {
     clientLayout->setSpacing(0);
     setCentralWidget(client);
 
-    Panel2 = MakePanel(client, QFrame::Raised);
+    BuildSearchPanel(clientLayout, windowFont);
+    BuildDetailPanel();
+    BuildList(clientLayout, windowFont);
+    BuildMenus();
+    BuildHelpers();
+    SetTabOrder();
+}
+
+// The top panel: the logo, the row count, the search box, the chooser of lists and the button
+// that grows or shrinks the window.
+void TCapForm::BuildSearchPanel(QVBoxLayout* clientLayout, const QFont& windowFont) {
+    Panel2 = MakePanel(clientLayout->parentWidget(), QFrame::Raised);
     Panel2->setFixedHeight(114);
     clientLayout->addWidget(Panel2);
 
@@ -142,7 +137,11 @@ void TCapForm::BuildLayout() {
     // Reached with Tab; a click leaves the keyboard where it was.
     SpeedButton1->setFocusPolicy(Qt::TabFocus);
     SpeedButton1->setAccessibleName(FromAnsi("Espandi o riduci la finestra"));
+}
 
+// The found row's details inside the top panel: locality or street, CAP, province, and the copy
+// button.
+void TCapForm::BuildDetailPanel() {
     Panel3 = MakePanel(Panel2, QFrame::Sunken);
     Panel3->setGeometry(130, 5, 357, 67);
 
@@ -166,8 +165,11 @@ void TCapForm::BuildLayout() {
     SB2->setFocusPolicy(Qt::TabFocus);
     SB2->setAccessibleName(SB2->toolTip());
     SB2->setEnabled(false);
+}
 
-    Panel1 = new QWidget(client);
+// Below the top panel: the list's header and the list itself.
+void TCapForm::BuildList(QVBoxLayout* clientLayout, const QFont& windowFont) {
+    Panel1 = new QWidget(clientLayout->parentWidget());
     // Panel1 takes whatever is left below Panel2, down to nothing (its contents are clipped).
     Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     auto* listLayout = new QVBoxLayout(Panel1);
@@ -188,7 +190,10 @@ void TCapForm::BuildLayout() {
     // Until the settings are applied the list shows its parent's colour.
     CAPLB->SetColor(clWindow);
     SetBackground(Panel1, clWindow);
+}
 
+// The menu bar and the list's context menu.
+void TCapForm::BuildMenus() {
     File1 = menuBar()->addMenu(QStringLiteral("File"));
     Controllaunelenco1 = File1->addAction(QStringLiteral("&Controlla un elenco..."));
     File1->addSeparator();
@@ -202,7 +207,10 @@ void TCapForm::BuildLayout() {
     Font1 = PopupMenu1->addAction(QStringLiteral("Font"));
     Coloresfondo1 = PopupMenu1->addAction(QStringLiteral("Colore sfondo"));
     CAPLB->setContextMenuPolicy(Qt::CustomContextMenu);
+}
 
+// What the window works with but does not show: the timer, the dialogs and the list check.
+void TCapForm::BuildHelpers() {
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
 
@@ -213,7 +221,9 @@ void TCapForm::BuildLayout() {
     ListCheck1 = new TListCheck(this);
     // A list file dropped anywhere on the window is checked.
     setAcceptDrops(true);
+}
 
+void TCapForm::SetTabOrder() {
     setTabOrder(CAPLB, Ed1);
     setTabOrder(Ed1, CB1);
     setTabOrder(CB1, l0);

@@ -1,6 +1,7 @@
 #include "NotesForm.h"
 
 #include "platform/AnsiText.h"
+#include "platform/Bevel.h"
 #include "platform/Colors.h"
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
@@ -34,21 +35,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const QColor shadow = ToQColor(clBtnShadow);
-        const QColor light = ToQColor(clBtnHighlight);
-        Frame(p, rect(), shadow, light);
-        Frame(p, rect().adjusted(1, 1, -1, -1), light, shadow);
-    }
-
-private:
-    static void Frame(QPainter& p, const QRect& r, const QColor& topLeft,
-                      const QColor& bottomRight) {
-        p.setPen(topLeft);
-        p.drawLine(r.left(), r.top(), r.right(), r.top());
-        p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-        p.setPen(bottomRight);
-        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        DrawBevel(p, rect(), BevelKind::Lowered);
+        DrawBevel(p, rect().adjusted(1, 1, -1, -1), BevelKind::Raised);
     }
 };
 

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QScreen>
 
 namespace {
 QFont Face(const char* name, int px, bool bold = false) {
@@ -63,10 +62,7 @@ TSplashForm::TSplashForm(QWidget* owner)
     L1 = new TLabel(Panel1, "  wait please...", 10, 246, font, clWhite);
     L1->SetBox({10, 246, 160, 13}, Qt::AlignHCenter);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentreOnScreen(this);
 }
 
 void TSplashForm::PaintNow() {

@@ -1,7 +1,7 @@
 #include "SystemInfo.h"
 
 #include "platform/AnsiText.h"
-#include "tables/Error.h"
+#include "program/Error.h"
 
 #ifdef _WIN32
 #include <windows.h>

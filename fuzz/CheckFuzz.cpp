@@ -4,7 +4,7 @@
 
 #include "CheckCommand.h"
 
-#include "tables/ProgramDir.h"
+#include "program/ProgramDir.h"
 #include "text/Csv.h"
 
 #include <cstdio>

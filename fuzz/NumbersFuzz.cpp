@@ -2,8 +2,8 @@
 // the rule.
 #include "FuzzCheck.h"
 #include "NumberSyntax.h"
+#include "program/Error.h"
 #include "settings/Numbers.h"
-#include "tables/Error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = AsText(data, size);

@@ -2,8 +2,8 @@
 // decoded non-maximised placement decoding back to the same.
 #include "FuzzCheck.h"
 #include "NumberSyntax.h"
+#include "program/Error.h"
 #include "settings/Placement.h"
-#include "tables/Error.h"
 
 #include <array>
 #include <cstring>

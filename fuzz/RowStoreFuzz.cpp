@@ -1,7 +1,7 @@
 // Table loader: any bytes become rows by the line rule, checked against a byte-by-byte
 // reading of that rule, with and without a row limit.
 #include "FuzzCheck.h"
-#include "tables/Error.h"
+#include "program/Error.h"
 #include "tables/RowStore.h"
 
 #include <string>

@@ -5,14 +5,16 @@
 #include "OsmReader.h"
 
 #include "files/AtomicFile.h"
+#include "files/CommandLine.h"
 #include "files/Paths.h"
+#include "program/Locations.h"
+#include "program/ProgramDir.h"
 #include "tables/Catalogue.h"
-#include "tables/Locations.h"
-#include "tables/ProgramDir.h"
 
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <system_error>
 
 namespace {
@@ -104,117 +106,125 @@ int ImportExtract(const std::string& cityName, const std::string& path, OsmForma
     }
     return 0;
 }
+// What a register's import did, as the command tells it.
+std::string RegisterReportText(const ImportReport& r, const std::string& csvPath,
+                               const std::string& target) {
+    std::ostringstream out;
+    std::string used;
+    for (const std::string& c : r.ColumnsUsed) {
+        used += (used.empty() ? "" : ", ") + c;
+    }
+    const std::size_t skipped =
+        r.SkippedNoCap + r.SkippedNoName + r.SkippedShort + r.SkippedGenericCap;
+    out << "read " << csvPath << " (" << r.EncodingText() << ", separator \"" << r.Separator
+        << "\"; " << used << ")\n";
+    if (!r.Layout.empty()) {
+        out << "layout: " << r.Layout << "\n";
+    }
+    out << "rows read: " << r.RowsRead << "\n"
+        << "streets written: " << r.Streets << " in " << r.TableRows
+        << " rows (one per street and CAP) to " << target << "\n"
+        << "rows skipped: " << skipped << " (without a five-digit CAP: " << r.SkippedNoCap
+        << ", without a street name: " << r.SkippedNoName
+        << ", with too few fields: " << r.SkippedShort;
+    if (!r.GenericCap.empty()) {
+        out << ", with the generic CAP " << r.GenericCap << ": " << r.SkippedGenericCap;
+    }
+    out << ")\n";
+    if (r.PaddedCaps > 0) {
+        out << "CAPs of three or four digits given their leading zeros: " << r.PaddedCaps << "\n";
+    }
+    if (r.CompletedCaps > 0) {
+        out << "CAPs of three digits completed with " << r.CapPrefix << ": " << r.CompletedCaps
+            << "\n";
+    }
+    if (!r.DesignationCodes.empty()) {
+        std::string codes;
+        for (const auto& [code, designation] : r.DesignationCodes) {
+            codes += (codes.empty() ? "" : ", ") + code + " " + designation;
+        }
+        out << "designation codes written out: " << codes << "\n";
+    }
+    if (!r.UnknownCodes.empty()) {
+        std::string codes;
+        for (const auto& [code, rows] : r.UnknownCodes) {
+            codes += (codes.empty() ? "\"" : ", \"") + code + "\" (" + std::to_string(rows) +
+                     (rows == 1 ? " row)" : " rows)");
+        }
+        out << "designation codes not known, written as they stand: " << codes << "\n";
+    }
+    if (r.Approximated > 0) {
+        out << "characters written in their nearest cp1252 form: " << r.Approximated << "\n";
+    }
+    return out.str();
+}
+
+// A city's street list or house-number register made into its table.
+int ImportRegister(const std::string& cityName, const std::string& csvPath,
+                   const std::filesystem::path& outDir, std::ostream& out) {
+    const std::optional<int> city = FindCatalogueCity(cityName);
+    if (!city) {
+        throw ImportError("unknown city \"" + cityName + "\"; the cities are " + CityCaptions());
+    }
+    const TableEntry entry = *TableCatalogue(*city);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(outDir, ec)) {
+        throw ImportError("no directory " + PathText(outDir) + " to write the table in");
+    }
+    const std::string bytes = ReadInput(csvPath);
+    ImportResult result;
+    try {
+        result = ImportStreets(bytes, entry.Province);
+    } catch (const ImportError& e) {
+        throw ImportError(csvPath + ": " + e.what());
+    }
+    const std::string target = PathText(outDir / std::string(entry.FileName));
+    try {
+        ReplaceFile(target, result.Table);
+    } catch (const FileError& e) {
+        throw ImportError(e.what());
+    }
+    out << RegisterReportText(result.Report, csvPath, target);
+    return 0;
+}
 } // namespace
 
 int RunImportStreets(const std::vector<std::string>& args, const std::string& tablesDir,
                      std::ostream& out, std::ostream& err) {
     std::filesystem::path outDir = PathFromText(tablesDir);
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            out << Usage;
-            return 0;
-        }
-        if (args[i] == "--version") {
-            out << "ziplo-import-streets (ZIPLO) " ZIPLO_VERSION "\n";
-            return 0;
-        }
-        if (args[i] == "--out") {
-            if (i + 1 >= args.size()) {
-                err << "ziplo-import-streets: --out needs a directory\n" << Usage;
-                return 2;
+    const ToolRequest request = ReadToolArguments(
+        args, {"--out"},
+        [&outDir](std::size_t, std::optional<std::string> dir) -> std::optional<std::string> {
+            if (!dir) {
+                return "--out needs a directory";
             }
-            outDir = PathFromText(args[++i]);
-        } else if (args[i].size() > 1 && args[i].front() == '-') {
-            err << "ziplo-import-streets: unknown option " << args[i] << "\n" << Usage;
-            return 2;
-        } else {
-            positional.push_back(args[i]);
-        }
+            outDir = PathFromText(*dir);
+            return std::nullopt;
+        });
+    switch (request.What) {
+    case ToolRequest::Asked::Help:
+        out << Usage;
+        return 0;
+    case ToolRequest::Asked::Version:
+        out << "ziplo-import-streets (ZIPLO) " ZIPLO_VERSION "\n";
+        return 0;
+    case ToolRequest::Asked::Mistake:
+        err << "ziplo-import-streets: " << request.Mistake << "\n" << Usage;
+        return 2;
+    case ToolRequest::Asked::Run:
+        break;
     }
-    if (positional.size() != 2) {
+    if (request.Operands.size() != 2) {
         err << Usage;
         return 2;
     }
-    const std::string& cityName = positional[0];
-    const std::string& csvPath = positional[1];
+    const std::string& cityName = request.Operands[0];
+    const std::string& path = request.Operands[1];
     try {
-        if (const std::optional<OsmFormat> format = OsmFormatOf(csvPath)) {
-            return ImportExtract(cityName, csvPath, *format, outDir, out, err);
+        if (const std::optional<OsmFormat> format = OsmFormatOf(path)) {
+            return ImportExtract(cityName, path, *format, outDir, out, err);
         }
-        const std::optional<int> city = FindCatalogueCity(cityName);
-        if (!city) {
-            throw ImportError("unknown city \"" + cityName + "\"; the cities are " +
-                              CityCaptions());
-        }
-        const TableEntry entry = *TableCatalogue(*city);
-        std::error_code ec;
-        if (!std::filesystem::is_directory(outDir, ec)) {
-            throw ImportError("no directory " + PathText(outDir) + " to write the table in");
-        }
-        const std::string bytes = ReadInput(csvPath);
-        ImportResult result;
-        try {
-            result = ImportStreets(bytes, entry.Province);
-        } catch (const ImportError& e) {
-            throw ImportError(csvPath + ": " + e.what());
-        }
-        const std::string target = PathText(outDir / std::string(entry.FileName));
-        try {
-            ReplaceFile(target, result.Table);
-        } catch (const FileError& e) {
-            throw ImportError(e.what());
-        }
-
-        const ImportReport& r = result.Report;
-        std::string used;
-        for (const std::string& c : r.ColumnsUsed) {
-            used += (used.empty() ? "" : ", ") + c;
-        }
-        const std::size_t skipped =
-            r.SkippedNoCap + r.SkippedNoName + r.SkippedShort + r.SkippedGenericCap;
-        out << "read " << csvPath << " (" << r.EncodingText() << ", separator \"" << r.Separator
-            << "\"; " << used << ")\n";
-        if (!r.Layout.empty()) {
-            out << "layout: " << r.Layout << "\n";
-        }
-        out << "rows read: " << r.RowsRead << "\n"
-            << "streets written: " << r.Streets << " in " << r.TableRows
-            << " rows (one per street and CAP) to " << target << "\n"
-            << "rows skipped: " << skipped << " (without a five-digit CAP: " << r.SkippedNoCap
-            << ", without a street name: " << r.SkippedNoName
-            << ", with too few fields: " << r.SkippedShort;
-        if (!r.GenericCap.empty()) {
-            out << ", with the generic CAP " << r.GenericCap << ": " << r.SkippedGenericCap;
-        }
-        out << ")\n";
-        if (r.PaddedCaps > 0) {
-            out << "CAPs of three or four digits given their leading zeros: " << r.PaddedCaps
-                << "\n";
-        }
-        if (r.CompletedCaps > 0) {
-            out << "CAPs of three digits completed with " << r.CapPrefix << ": " << r.CompletedCaps
-                << "\n";
-        }
-        if (!r.DesignationCodes.empty()) {
-            std::string codes;
-            for (const auto& [code, designation] : r.DesignationCodes) {
-                codes += (codes.empty() ? "" : ", ") + code + " " + designation;
-            }
-            out << "designation codes written out: " << codes << "\n";
-        }
-        if (!r.UnknownCodes.empty()) {
-            std::string codes;
-            for (const auto& [code, rows] : r.UnknownCodes) {
-                codes += (codes.empty() ? "\"" : ", \"") + code + "\" (" + std::to_string(rows) +
-                         (rows == 1 ? " row)" : " rows)");
-            }
-            out << "designation codes not known, written as they stand: " << codes << "\n";
-        }
-        if (r.Approximated > 0) {
-            out << "characters written in their nearest cp1252 form: " << r.Approximated << "\n";
-        }
-        return 0;
+        return ImportRegister(cityName, path, outDir, out);
     } catch (const ImportError& e) {
         err << "ziplo-import-streets: " << e.what() << "\n";
         return 1;

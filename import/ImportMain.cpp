@@ -3,8 +3,8 @@
 #include "StreetImport.h"
 
 #include "files/CommandLine.h"
-#include "tables/Locations.h"
-#include "tables/ProgramDir.h"
+#include "program/Locations.h"
+#include "program/ProgramDir.h"
 
 #include <iostream>
 #include <string>

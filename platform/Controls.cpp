@@ -4,8 +4,10 @@
 #include "Services.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScreen>
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] {
@@ -141,4 +143,12 @@ bool RunDialog(QDialog& dialog, const std::function<void()>& runner) {
         dialog.exec();
     }
     return dialog.result() == QDialog::Accepted;
+}
+
+void CentreOnScreen(QWidget* window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        window->move(area.x() + (area.width() - window->width()) / 2,
+                     area.y() + (area.height() - window->height()) / 2);
+    }
 }

@@ -92,3 +92,7 @@ bool RunDialog(QDialog& dialog, const std::function<void()>& runner);
 
 // Sets a widget's background to a colour.
 void SetBackground(QWidget* widget, TColor color);
+
+// Moves a window to the centre of the primary screen (its whole area, as the splash and About
+// windows have always stood); without a screen it stays where it is.
+void CentreOnScreen(QWidget* window);

@@ -1,7 +1,7 @@
 #include "ErrorBox.h"
 
 #include "AnsiText.h"
-#include "tables/Error.h"
+#include "program/Error.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "Header.h"
 
 #include "AnsiText.h"
+#include "Bevel.h"
 #include "Colors.h"
 
 #include <QMouseEvent>
@@ -72,8 +73,6 @@ int THeader::BorderAt(int x) const {
 void THeader::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QColor face = ToQColor(clBtnFace);
-    const QColor light = ToQColor(clBtnHighlight);
-    const QColor shadow = ToQColor(clBtnShadow);
     p.fillRect(rect(), face);
     p.setFont(font());
     const int w = width();
@@ -87,12 +86,7 @@ void THeader::paintEvent(QPaintEvent*) {
         }
         if (right > left) {
             const QRect r(left, 0, right - left, h);
-            p.setPen(light);
-            p.drawLine(r.left(), r.top(), r.right(), r.top());
-            p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-            p.setPen(shadow);
-            p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-            p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+            DrawBevel(p, r, BevelKind::Raised);
             p.save();
             p.setClipRect(r.adjusted(1, 1, -1, -1));
             p.setPen(ToQColor(clWindowText));

@@ -323,6 +323,9 @@ private:
         }
     }
 
+    // Mutable: Qt asks for a table's cells through const members (child, cellAt), and a cell is
+    // made only when first asked for, so the cache of cells made, and the load they belong to,
+    // change under const. Neither is what the table shows: that is the list's.
     mutable std::unordered_map<std::int64_t, QAccessible::Id> m_parts;
     mutable std::uint64_t m_loads = 0;
 };

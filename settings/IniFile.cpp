@@ -4,7 +4,7 @@
 #include "Numbers.h"
 #include "files/AtomicFile.h"
 #include "files/Paths.h"
-#include "tables/Error.h"
+#include "program/Error.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,6 @@
 #include "Numbers.h"
 
-#include "tables/Error.h"
+#include "program/Error.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "IniFile.h"
 #include "Numbers.h"
-#include "tables/Locations.h"
+#include "program/Locations.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "Catalogue.h"
 
-#include "Error.h"
+#include "program/Error.h"
 
 #include "text/Cp1252.h"
 

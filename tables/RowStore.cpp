@@ -1,7 +1,7 @@
 #include "RowStore.h"
 
-#include "Error.h"
 #include "files/Paths.h"
+#include "program/Error.h"
 #include "text/Cp1252.h"
 
 #include <bit>

@@ -1,6 +1,6 @@
 #include "Cp1252.h"
 
-#include "Encoding.h"
+#include "Utf8.h"
 
 namespace {
 // Plain letters of U+0100-U+017F (Latin Extended-A), in code point order.

@@ -5,6 +5,7 @@
 // right only in its own encoding.
 
 #include "Cp1252.h"
+#include "Utf8.h"
 
 #include <cstddef>
 #include <optional>
@@ -12,9 +13,6 @@
 #include <string_view>
 
 enum class TextEncoding { Utf8, Cp1252, Utf16Le, Utf16Be };
-
-// What some editors write before UTF-8 text.
-inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // UTF-16 when the bytes start with its byte-order mark (FF FE little-endian, FE FF big-endian).
 std::optional<TextEncoding> Utf16ByByteOrderMark(std::string_view bytes);
@@ -30,11 +28,6 @@ std::string_view EncodingName(TextEncoding encoding);
 // other byte of Latin text, which is how it is told from other binary files.
 bool HasNulBytes(std::string_view bytes);
 bool LooksLikeUtf16WithoutMark(std::string_view bytes);
-
-// Decodes one well-formed UTF-8 sequence at bytes[pos] and steps over it; nothing for a
-// malformed one (pos unchanged).
-std::optional<char32_t> DecodeUtf8(std::string_view bytes, std::size_t& pos);
-void AppendUtf8(std::string& out, char32_t codePoint);
 
 // UTF-16 text to UTF-8, a leading byte-order mark dropped. An unpaired surrogate or an odd last
 // byte becomes U+FFFD, which the cp1252 conversion then writes as "?" and counts.

@@ -4,7 +4,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Header.h"
 #include "platform/Services.h"
-#include "tables/ProgramDir.h"
+#include "program/ProgramDir.h"
 
 #include <QComboBox>
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "ScopedEnv.h"
 #include "platform/Controls.h"
 #include "platform/ListBox.h"
-#include "tables/Locations.h"
+#include "program/Locations.h"
 
 #include <QComboBox>
 

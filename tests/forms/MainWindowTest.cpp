@@ -5,8 +5,8 @@
 #include "platform/Header.h"
 #include "platform/ListBox.h"
 #include "platform/RzLabel.h"
+#include "program/ProgramDir.h"
 #include "tables/Catalogue.h"
-#include "tables/ProgramDir.h"
 #include "tables/RowFields.h"
 
 #include <QAbstractItemView>

@@ -7,7 +7,7 @@
 #include "platform/Header.h"
 #include "platform/ListBox.h"
 #include "platform/RzLabel.h"
-#include "tables/Error.h"
+#include "program/Error.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

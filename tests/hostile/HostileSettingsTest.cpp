@@ -8,9 +8,9 @@
 #include "platform/Colors.h"
 #include "platform/Controls.h"
 #include "platform/ListBox.h"
+#include "program/Error.h"
 #include "settings/IniFile.h"
 #include "settings/Placement.h"
-#include "tables/Error.h"
 
 #include <QApplication>
 #include <QScreen>

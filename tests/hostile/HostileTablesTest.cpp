@@ -8,8 +8,8 @@
 #include "platform/Controls.h"
 #include "platform/Header.h"
 #include "platform/ListBox.h"
-#include "tables/Error.h"
-#include "tables/ProgramDir.h"
+#include "program/Error.h"
+#include "program/ProgramDir.h"
 #include "tables/RowStore.h"
 
 #include <QApplication>

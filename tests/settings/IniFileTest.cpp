@@ -2,7 +2,7 @@
 #include "CaseName.h"
 #include "TempDir.h"
 #include "Unprivileged.h"
-#include "tables/Error.h"
+#include "program/Error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "settings/Numbers.h"
 #include "CaseName.h"
+#include "program/Error.h"
 #include "settings/FontStyle.h"
-#include "tables/Error.h"
 
 #include <gtest/gtest.h>
 

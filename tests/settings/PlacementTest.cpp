@@ -2,10 +2,10 @@
 #include "CaseName.h"
 #include "ScopedProgramPath.h"
 #include "TempDir.h"
+#include "program/Error.h"
+#include "program/ProgramDir.h"
 #include "settings/FontStyle.h"
 #include "settings/IniFile.h"
-#include "tables/Error.h"
-#include "tables/ProgramDir.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "ScopedProgramPath.h"
 #include "TempDir.h"
 #include "Unprivileged.h"
+#include "program/Locations.h"
+#include "program/ProgramDir.h"
 #include "settings/IniFile.h"
-#include "tables/Locations.h"
-#include "tables/ProgramDir.h"
 
 #include <gtest/gtest.h>
 

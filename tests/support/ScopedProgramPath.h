@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/ProgramDir.h"
+#include "program/ProgramDir.h"
 
 #include <filesystem>
 #include <string>

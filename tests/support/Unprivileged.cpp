@@ -1,6 +1,6 @@
 #include "Unprivileged.h"
 
-#include "tables/Error.h"
+#include "program/Error.h"
 
 #include <exception>
 

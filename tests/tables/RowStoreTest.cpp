@@ -1,8 +1,8 @@
 #include "tables/RowStore.h"
 #include "CaseName.h"
 #include "TempDir.h"
+#include "program/Error.h"
 #include "tables/Catalogue.h"
-#include "tables/Error.h"
 
 #include <gtest/gtest.h>
 

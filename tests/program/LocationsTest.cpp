@@ -1,11 +1,11 @@
-#include "tables/Locations.h"
+#include "program/Locations.h"
 #include "CaseName.h"
 #include "ScopedEnv.h"
 #include "ScopedProgramPath.h"
 #include "TempDir.h"
 #include "files/Paths.h"
-#include "tables/Error.h"
-#include "tables/ProgramDir.h"
+#include "program/Error.h"
+#include "program/ProgramDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #pragma once
 
-// What the main window's own files share about its layout: the list's columns and the captions
-// that follow the list mode.
+// The main window's list columns and the captions that follow the list mode: what the window's
+// layout (MainLayout.cpp) and its behaviour (Main.cpp) share.
 #include "tables/RowFields.h"
 
 #include <array>
 
 class THeader;
 
-namespace MainLayout {
+namespace MainColumns {
 constexpr const char* StreetModeCaption = "Via/Piazza:";
 constexpr const char* LocalityModeCaption = "Localit\xE0:";
 constexpr int ColumnCount = RowColumnCount;
@@ -22,4 +22,4 @@ void SetSections(THeader* header, const Captions& captions,
                  const std::array<int, ColumnCount>& widths);
 // New captions over the header's sections, which keep their widths.
 void SetCaptions(THeader* header, const Captions& captions);
-} // namespace MainLayout
+} // namespace MainColumns

@@ -1,7 +1,7 @@
-#include "tables/ProgramDir.h"
+#include "program/ProgramDir.h"
 #include "ScopedProgramPath.h"
 #include "TempDir.h"
-#include "tables/Error.h"
+#include "program/Error.h"
 
 #include <gtest/gtest.h>
 
