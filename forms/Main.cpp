@@ -128,7 +128,7 @@ void TCapForm::LoadINISettings() {
         CAPLB->SetColor(listColor == "clDefault" ? clWhite : ColorFromText(listColor, clWhite));
         SetBackground(Panel1, CAPLB->Color());
     }
-    LoadFormPlacement(Placement(), "Generale", "Posizione", 1);
+    LoadFormPlacement(Placement(), "Generale", "Posizione", PlacementPart::PositionAndSize);
 }
 
 void TCapForm::SaveINISettings() {

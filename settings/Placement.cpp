@@ -89,7 +89,7 @@ void SaveFormPlacement(PlacementWindow& form, std::string_view section, std::str
 }
 
 void LoadFormPlacement(PlacementWindow& form, std::string_view section, std::string_view key,
-                       int withSize) {
+                       PlacementPart part) {
     const std::string text = TIniFile(SettingsFilePathIgnoringErrors(SettingsAccess::Read))
                                  .ReadString(section, key, NoPlacement);
     if (text == NoPlacement) {
@@ -102,7 +102,7 @@ void LoadFormPlacement(PlacementWindow& form, std::string_view section, std::str
     }
     form.SetTop(placement.Top);
     form.SetLeft(placement.Left);
-    if (withSize == 1) {
+    if (part == PlacementPart::PositionAndSize) {
         form.SetWidth(placement.Width);
         form.SetHeight(placement.Height);
     }

@@ -47,7 +47,10 @@ public:
 // cannot be entered. Saving throws ZiploError("Unable to write to %s") when refused.
 void SaveFormPlacement(PlacementWindow& form, std::string_view section, std::string_view key);
 
+// What of a stored placement a window takes: one of a fixed size takes only where it stood.
+enum class PlacementPart { Position, PositionAndSize };
+
 // A missing value ("Default") leaves the window as it is; an undecodable one throws before
-// anything is applied. The size is applied only when withSize is 1.
+// anything is applied.
 void LoadFormPlacement(PlacementWindow& form, std::string_view section, std::string_view key,
-                       int withSize);
+                       PlacementPart part);

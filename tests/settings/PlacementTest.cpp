@@ -172,9 +172,9 @@ protected:
     void Store(const std::string& text) const {
         m_dir.Write("ZIPLO.INI", "[Generale]\r\nPosizione=" + text + "\r\n");
     }
-    Changes Load(int withSize) {
+    Changes Load(PlacementPart part = PlacementPart::PositionAndSize) {
         m_window.changes.clear();
-        LoadFormPlacement(m_window, "Generale", "Posizione", withSize);
+        LoadFormPlacement(m_window, "Generale", "Posizione", part);
         return m_window.changes;
     }
 
@@ -184,24 +184,23 @@ protected:
 };
 
 TEST_F(PlacementFile, NothingStoredLeavesWindowAlone) {
-    EXPECT_EQ(Load(1), Changes{});
+    EXPECT_EQ(Load(), Changes{});
     EXPECT_FALSE(fs::exists(IniPath()));
     Store("Default");
-    EXPECT_EQ(Load(1), Changes{});
+    EXPECT_EQ(Load(), Changes{});
 }
 
 TEST_F(PlacementFile, AppliesStateThenTopLeftWidthHeight) {
     Store("0 173 64 351 500");
-    EXPECT_EQ(Load(1), (Changes{"state 0", "top 173", "left 64", "width 500", "height 351"}));
-    EXPECT_EQ(Load(0), (Changes{"state 0", "top 173", "left 64"}));
-    EXPECT_EQ(Load(2), (Changes{"state 0", "top 173", "left 64"}));
+    EXPECT_EQ(Load(), (Changes{"state 0", "top 173", "left 64", "width 500", "height 351"}));
+    EXPECT_EQ(Load(PlacementPart::Position), (Changes{"state 0", "top 173", "left 64"}));
     Store("1 100 50 300 600");
-    EXPECT_EQ(Load(1), (Changes{"state 1", "top 100", "left 50", "width 600", "height 300"}));
+    EXPECT_EQ(Load(), (Changes{"state 1", "top 100", "left 50", "width 600", "height 300"}));
 }
 
 TEST_F(PlacementFile, MaximisedKeepsBounds) {
     Store("2 10 20 30 40");
-    EXPECT_EQ(Load(1), Changes{"state 2"});
+    EXPECT_EQ(Load(), Changes{"state 2"});
     EXPECT_EQ(m_window.top, 1);
     EXPECT_EQ(m_window.height, 4);
 }
@@ -209,7 +208,7 @@ TEST_F(PlacementFile, MaximisedKeepsBounds) {
 TEST_F(PlacementFile, UndecodableValueChangesNothing) {
     for (const char* text : {"", "0", "0 100 50 300", "0 100 50 300 600 7", "default"}) {
         Store(text);
-        EXPECT_THROW(Load(1), ZiploError) << text;
+        EXPECT_THROW(Load(), ZiploError) << text;
         EXPECT_EQ(m_window.changes, Changes{}) << text;
     }
 }
@@ -223,7 +222,7 @@ TEST_F(PlacementFile, SavedPlacementLoadsBack) {
     saved.height = 351;
     SaveFormPlacement(saved, "Generale", "Posizione");
     EXPECT_EQ(TIniFile(IniPath()).ReadString("Generale", "Posizione", ""), "1 -20 64 351 500");
-    Load(1);
+    Load();
     EXPECT_EQ(m_window.state, TWindowState::wsMinimized);
     EXPECT_EQ(m_window.top, -20);
     EXPECT_EQ(m_window.left, 64);
