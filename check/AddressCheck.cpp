@@ -58,6 +58,46 @@ CityStreets& AddressChecker::Streets(int city) {
     return state.Streets;
 }
 
+ComuneIndex::Choice AddressChecker::ChooseComune(std::string_view name, std::string_view province,
+                                                 std::string_view cap) {
+    const auto same = [](const char* kept, std::size_t length, std::string_view text) {
+        if (length != text.size()) {
+            return false;
+        }
+        // Short texts: a loop beats a call.
+        for (std::size_t i = 0; i < length; ++i) {
+            if (kept[i] != text[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < m_chosenCount; ++i) {
+        const Chosen& c = m_chosen[i];
+        if (same(c.Name, c.NameLength, name) &&
+            (c.Choice.ByNameAlone || (same(c.Province, c.ProvinceLength, province) &&
+                                      (c.Choice.CapUnused || same(c.Cap, c.CapLength, cap))))) {
+            return c.Choice;
+        }
+    }
+    const ComuneIndex::Choice choice = m_comuni.Choose(name, province, cap, m_key);
+    Chosen& c = m_chosen[m_chosenNext];
+    if (name.size() > sizeof c.Name || province.size() > sizeof c.Province ||
+        cap.size() > sizeof c.Cap) {
+        return choice;
+    }
+    std::copy(name.begin(), name.end(), c.Name);
+    std::copy(province.begin(), province.end(), c.Province);
+    std::copy(cap.begin(), cap.end(), c.Cap);
+    c.NameLength = static_cast<std::uint8_t>(name.size());
+    c.ProvinceLength = static_cast<std::uint8_t>(province.size());
+    c.CapLength = static_cast<std::uint8_t>(cap.size());
+    c.Choice = choice;
+    m_chosenNext = (m_chosenNext + 1) % ChosenKept;
+    m_chosenCount = std::max(m_chosenCount, m_chosenNext == 0 ? ChosenKept : m_chosenNext);
+    return choice;
+}
+
 CheckResult AddressChecker::Check(const Address& address) {
     std::string_view comuneText = TrimBlanks(address.Comune);
     std::string_view province = address.Province;
@@ -82,7 +122,7 @@ CheckResult AddressChecker::Check(const Address& address) {
     }
     const std::string_view given = m_given;
     CheckResult result;
-    ComuneIndex::Choice choice = m_comuni.Choose(comuneText, province, given, m_key);
+    ComuneIndex::Choice choice = ChooseComune(comuneText, province, given);
     // A locality of its own column: one inside the comune brings its CAPs; without a comune it
     // names the place itself.
     const std::string_view locality = TrimBlanks(address.Locality);
