@@ -6,6 +6,7 @@
 #include "text/Encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -70,10 +71,11 @@ std::vector<std::size_t> FindListColumns(const CsvRecordView& header, const Name
 class Output {
 public:
     Output() : m_bytes(FlushAt + 4096) {}
-    // Room for n bytes more, at the end.
+    // Room for n bytes more, at the end, and Slack bytes past them that may be written over.
+    static constexpr std::size_t Slack = 32;
     char* Room(std::size_t n) {
-        if (m_size + n > m_bytes.size()) {
-            m_bytes.resize(std::max(m_size + n, 2 * m_bytes.size()));
+        if (m_size + n + Slack > m_bytes.size()) {
+            m_bytes.resize(std::max(m_size + n + Slack, 2 * m_bytes.size()));
         }
         char* const at = m_bytes.data() + m_size;
         m_size += n;
@@ -93,6 +95,37 @@ public:
             std::memcpy(at, text.data(), text.size());
         }
         return at + text.size();
+    }
+    // The same for the short texts of a row's end, without a call for the common lengths.
+    static char* PutShort(char* at, std::string_view text) {
+        switch (text.size()) {
+        case 0:
+            return at;
+        case 1:
+            *at = text[0];
+            return at + 1;
+        case 2:
+            std::memcpy(at, text.data(), 2);
+            return at + 2;
+        case 5:
+            std::memcpy(at, text.data(), 5);
+            return at + 5;
+        default:
+            return Put(at, text);
+        }
+    }
+    // An outcome's text, from a copy padded so that a fixed length is copied (into the slack).
+    static char* PutOutcome(char* at, Outcome outcome) {
+        static const auto padded = [] {
+            std::array<std::array<char, Slack>, OutcomeCount> texts{};
+            for (std::size_t i = 0; i < OutcomeCount; ++i) {
+                const std::string_view text = OutcomeText(static_cast<Outcome>(i));
+                std::copy(text.begin(), text.end(), texts[i].begin());
+            }
+            return texts;
+        }();
+        std::memcpy(at, padded[static_cast<std::size_t>(outcome)].data(), Slack);
+        return at + OutcomeText(outcome).size();
     }
     std::string_view Bytes() const { return {m_bytes.data(), m_size}; }
     void Clear() { m_size = 0; }
@@ -197,12 +230,12 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
         at = Output::Put(at, record.Text);
         at = std::fill_n(at, padding, sep);
         *at++ = sep;
-        at = Output::Put(at, result.Cap);
+        at = Output::PutShort(at, result.Cap);
         *at++ = sep;
-        at = Output::Put(at, result.Prov);
+        at = Output::PutShort(at, result.Prov);
         *at++ = sep;
-        at = Output::Put(at, outcome);
-        Output::Put(at, record.LineEnd);
+        at = Output::PutOutcome(at, result.Result);
+        Output::PutShort(at, record.LineEnd);
         ++summary.Counts[static_cast<std::size_t>(result.Result)];
         ++summary.Rows;
         if (progress && summary.Rows > progressEvery && (summary.Rows - 1) % progressEvery == 0) {
