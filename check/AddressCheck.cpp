@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 constexpr std::array<std::string_view, OutcomeCount> OutcomeTexts = {"ok",
@@ -58,25 +60,53 @@ CityStreets& AddressChecker::Streets(int city) {
     return state.Streets;
 }
 
-ComuneIndex::Choice AddressChecker::ChooseComune(std::string_view name, std::string_view province,
-                                                 std::string_view cap) {
-    const auto same = [](const char* kept, std::size_t length, std::string_view text) {
-        if (length != text.size()) {
+namespace {
+// Short texts compared and copied eight bytes at a time, without a call: a row does this for its
+// comune's name, province and CAP.
+bool SameShort(const char* kept, std::size_t length, std::string_view text) {
+    if (length != text.size()) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t a;
+        std::uint64_t b;
+        std::memcpy(&a, kept + i, sizeof a);
+        std::memcpy(&b, text.data() + i, sizeof b);
+        if (a != b) {
             return false;
         }
-        // Short texts: a loop beats a call.
-        for (std::size_t i = 0; i < length; ++i) {
-            if (kept[i] != text[i]) {
-                return false;
-            }
+    }
+    for (; i < length; ++i) {
+        if (kept[i] != text[i]) {
+            return false;
         }
-        return true;
-    };
-    for (std::size_t i = 0; i < m_chosenCount; ++i) {
+    }
+    return true;
+}
+
+void CopyShort(std::string_view text, char* into) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::memcpy(into + i, text.data() + i, 8);
+    }
+    for (; i < text.size(); ++i) {
+        into[i] = text[i];
+    }
+}
+} // namespace
+
+ComuneIndex::Choice AddressChecker::ChooseComune(std::string_view name, std::string_view province,
+                                                 std::string_view cap) {
+    // The one chosen last first: a list grouped by comune finds it there.
+    for (std::size_t n = 0; n < m_chosenCount; ++n) {
+        const std::size_t i = (m_chosenLast + n) % ChosenKept;
         const Chosen& c = m_chosen[i];
-        if (same(c.Name, c.NameLength, name) &&
-            (c.Choice.ByNameAlone || (same(c.Province, c.ProvinceLength, province) &&
-                                      (c.Choice.CapUnused || same(c.Cap, c.CapLength, cap))))) {
+        if (SameShort(c.Name, c.NameLength, name) &&
+            (c.Choice.ByNameAlone ||
+             (SameShort(c.Province, c.ProvinceLength, province) &&
+              (c.Choice.CapUnused || SameShort(c.Cap, c.CapLength, cap))))) {
+            m_chosenLast = i;
             return c.Choice;
         }
     }
@@ -86,13 +116,14 @@ ComuneIndex::Choice AddressChecker::ChooseComune(std::string_view name, std::str
         cap.size() > sizeof c.Cap) {
         return choice;
     }
-    std::copy(name.begin(), name.end(), c.Name);
-    std::copy(province.begin(), province.end(), c.Province);
-    std::copy(cap.begin(), cap.end(), c.Cap);
+    CopyShort(name, c.Name);
+    CopyShort(province, c.Province);
+    CopyShort(cap, c.Cap);
     c.NameLength = static_cast<std::uint8_t>(name.size());
     c.ProvinceLength = static_cast<std::uint8_t>(province.size());
     c.CapLength = static_cast<std::uint8_t>(cap.size());
     c.Choice = choice;
+    m_chosenLast = m_chosenNext;
     m_chosenNext = (m_chosenNext + 1) % ChosenKept;
     m_chosenCount = std::max(m_chosenCount, m_chosenNext == 0 ? ChosenKept : m_chosenNext);
     return choice;

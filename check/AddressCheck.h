@@ -122,6 +122,7 @@ private:
     std::array<Chosen, ChosenKept> m_chosen;
     std::size_t m_chosenCount = 0;
     std::size_t m_chosenNext = 0; // the one replaced next
+    std::size_t m_chosenLast = 0; // the one chosen last
     // Scratch, kept between rows so that a row allocates nothing.
     std::string m_key;
     std::string m_placeKey;
