@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 constexpr std::array<std::string_view, OutcomeCount> OutcomeTexts = {"ok",
@@ -58,6 +60,75 @@ CityStreets& AddressChecker::Streets(int city) {
     return state.Streets;
 }
 
+namespace {
+// Short texts compared and copied eight bytes at a time, without a call: a row does this for its
+// comune's name, province and CAP.
+bool SameShort(const char* kept, std::size_t length, std::string_view text) {
+    if (length != text.size()) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t a;
+        std::uint64_t b;
+        std::memcpy(&a, kept + i, sizeof a);
+        std::memcpy(&b, text.data() + i, sizeof b);
+        if (a != b) {
+            return false;
+        }
+    }
+    for (; i < length; ++i) {
+        if (kept[i] != text[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CopyShort(std::string_view text, char* into) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::memcpy(into + i, text.data() + i, 8);
+    }
+    for (; i < text.size(); ++i) {
+        into[i] = text[i];
+    }
+}
+} // namespace
+
+ComuneIndex::Choice AddressChecker::ChooseComune(std::string_view name, std::string_view province,
+                                                 std::string_view cap) {
+    // The one chosen last first: a list grouped by comune finds it there.
+    for (std::size_t n = 0; n < m_chosenCount; ++n) {
+        const std::size_t i = (m_chosenLast + n) % ChosenKept;
+        const Chosen& c = m_chosen[i];
+        if (SameShort(c.Name, c.NameLength, name) &&
+            (c.Choice.ByNameAlone ||
+             (SameShort(c.Province, c.ProvinceLength, province) &&
+              (c.Choice.CapUnused || SameShort(c.Cap, c.CapLength, cap))))) {
+            m_chosenLast = i;
+            return c.Choice;
+        }
+    }
+    const ComuneIndex::Choice choice = m_comuni.Choose(name, province, cap, m_key);
+    Chosen& c = m_chosen[m_chosenNext];
+    if (name.size() > sizeof c.Name || province.size() > sizeof c.Province ||
+        cap.size() > sizeof c.Cap) {
+        return choice;
+    }
+    CopyShort(name, c.Name);
+    CopyShort(province, c.Province);
+    CopyShort(cap, c.Cap);
+    c.NameLength = static_cast<std::uint8_t>(name.size());
+    c.ProvinceLength = static_cast<std::uint8_t>(province.size());
+    c.CapLength = static_cast<std::uint8_t>(cap.size());
+    c.Choice = choice;
+    m_chosenLast = m_chosenNext;
+    m_chosenNext = (m_chosenNext + 1) % ChosenKept;
+    m_chosenCount = std::max(m_chosenCount, m_chosenNext == 0 ? ChosenKept : m_chosenNext);
+    return choice;
+}
+
 CheckResult AddressChecker::Check(const Address& address) {
     std::string_view comuneText = TrimBlanks(address.Comune);
     std::string_view province = address.Province;
@@ -82,7 +153,7 @@ CheckResult AddressChecker::Check(const Address& address) {
     }
     const std::string_view given = m_given;
     CheckResult result;
-    ComuneIndex::Choice choice = m_comuni.Choose(comuneText, province, given, m_key);
+    ComuneIndex::Choice choice = ChooseComune(comuneText, province, given);
     // A locality of its own column: one inside the comune brings its CAPs; without a comune it
     // names the place itself.
     const std::string_view locality = TrimBlanks(address.Locality);

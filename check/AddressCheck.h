@@ -11,7 +11,9 @@
 #include "StreetKinds.h"
 #include "StreetWords.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -102,11 +104,28 @@ private:
         CityStreets Streets;
     };
     CityStreets& Streets(int city);
+    // The comune a row's name, province and CAP choose, from the last few chosen when they hold
+    // it: lists are often grouped by comune, and a name's key and look-up cost far more.
+    ComuneIndex::Choice ChooseComune(std::string_view name, std::string_view province,
+                                     std::string_view cap);
 
     TableSource m_tables;
     ComuneIndex m_comuni;
     StreetKinds m_kinds;
     std::vector<CityState> m_cities;
+    struct Chosen {
+        // Kept only as long as these hold them, so that keeping one copies a few bytes.
+        char Name[40];
+        char Province[8];
+        char Cap[8];
+        std::uint8_t NameLength, ProvinceLength, CapLength;
+        ComuneIndex::Choice Choice;
+    };
+    static constexpr std::size_t ChosenKept = 4;
+    std::array<Chosen, ChosenKept> m_chosen;
+    std::size_t m_chosenCount = 0;
+    std::size_t m_chosenNext = 0; // the one replaced next
+    std::size_t m_chosenLast = 0; // the one chosen last
     // Scratch, kept between rows so that a row allocates nothing.
     std::string m_key;
     std::string m_placeKey;

@@ -6,6 +6,8 @@
 #include "text/Encoding.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 constexpr std::size_t FlushAt = std::size_t{1} << 20;
@@ -65,6 +67,89 @@ std::vector<std::size_t> FindListColumns(const CsvRecordView& header, const Name
     return found.Columns;
 }
 
+// The checked list as it is written, a chunk at a time: a row's bytes are placed at once.
+class Output {
+public:
+    Output() : m_bytes(FlushAt + 4096) {}
+    // Room for n bytes more, at the end, and Slack bytes past them that may be written over.
+    static constexpr std::size_t Slack = 32;
+    char* Room(std::size_t n) {
+        if (m_size + n + Slack > m_bytes.size()) {
+            m_bytes.resize(std::max(m_size + n + Slack, 2 * m_bytes.size()));
+        }
+        char* const at = m_bytes.data() + m_size;
+        m_size += n;
+        return at;
+    }
+    Output& Append(std::string_view text) {
+        Put(Room(text.size()), text);
+        return *this;
+    }
+    Output& Append(char c) {
+        *Room(1) = c;
+        return *this;
+    }
+    // Copies text to at; the end of the copy.
+    static char* Put(char* at, std::string_view text) {
+        if (!text.empty()) {
+            std::memcpy(at, text.data(), text.size());
+        }
+        return at + text.size();
+    }
+    // The same for the short texts of a row's end, without a call for the common lengths.
+    static char* PutShort(char* at, std::string_view text) {
+        switch (text.size()) {
+        case 0:
+            return at;
+        case 1:
+            *at = text[0];
+            return at + 1;
+        case 2:
+            std::memcpy(at, text.data(), 2);
+            return at + 2;
+        case 5:
+            std::memcpy(at, text.data(), 5);
+            return at + 5;
+        default:
+            return Put(at, text);
+        }
+    }
+    // An outcome's text, from a copy padded so that a fixed length is copied (into the slack).
+    static char* PutOutcome(char* at, Outcome outcome) {
+        static const auto padded = [] {
+            std::array<std::array<char, Slack>, OutcomeCount> texts{};
+            for (std::size_t i = 0; i < OutcomeCount; ++i) {
+                const std::string_view text = OutcomeText(static_cast<Outcome>(i));
+                std::copy(text.begin(), text.end(), texts[i].begin());
+            }
+            return texts;
+        }();
+        std::memcpy(at, padded[static_cast<std::size_t>(outcome)].data(), Slack);
+        return at + OutcomeText(outcome).size();
+    }
+    std::string_view Bytes() const { return {m_bytes.data(), m_size}; }
+    void Clear() { m_size = 0; }
+
+private:
+    std::vector<char> m_bytes;
+    std::size_t m_size = 0;
+};
+
+// Whether every byte is below 0x80, eight at a time.
+bool Ascii(std::string_view text) {
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i) {
+        high |= static_cast<unsigned char>(text[i]);
+    }
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
 } // namespace
 
 CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& checker,
@@ -80,10 +165,9 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
     if (HasNulBytes(head)) {
         throw CheckError("the list holds NUL bytes: it is not a text file", CheckFailure::NotText);
     }
-    std::string buffer;
-    buffer.reserve(FlushAt + 4096);
+    Output buffer;
     if (head.starts_with(Utf8ByteOrderMark)) {
-        buffer.append(Utf8ByteOrderMark);
+        buffer.Append(Utf8ByteOrderMark);
         stream.Skip(Utf8ByteOrderMark.size());
         head.remove_prefix(Utf8ByteOrderMark.size());
     }
@@ -100,45 +184,66 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
     CsvFieldReader reader;
     while (stream.Next(record)) {
         if (record.Blank()) {
-            buffer.append(record.LineEnd);
+            buffer.Append(record.LineEnd);
             continue;
         }
-        buffer.append(record.Text);
         if (!header) {
             columns = FindListColumns(record, named, summary.ColumnsUsed);
             headerFields = record.Fields.size();
             header = true;
-            buffer.append(1, sep).append("CAP ZIPLO").append(1, sep).append("Prov. ZIPLO");
-            buffer.append(1, sep).append("Esito").append(record.LineEnd);
+            buffer.Append(record.Text).Append(sep).Append("CAP ZIPLO").Append(sep);
+            buffer.Append("Prov. ZIPLO").Append(sep).Append("Esito").Append(record.LineEnd);
             continue;
         }
+        // A record of plain ASCII has no field to convert: each unquoted one is read as it
+        // stands.
+        const bool ascii = Ascii(record.Text);
+        const auto field = [&](std::size_t role) {
+            const std::size_t column = columns[role];
+            if (ascii && column < record.Fields.size()) {
+                const std::string_view text = record.Fields[column];
+                if (text.empty() || text.front() != '"') {
+                    return text;
+                }
+            }
+            return reader.Get(record, column, role);
+        };
         Address address;
-        address.Comune = reader.Get(record, columns[ComuneColumn], ComuneColumn);
-        address.Province = reader.Get(record, columns[ProvinceColumn], ProvinceColumn);
-        address.Cap = reader.Get(record, columns[CapColumn], CapColumn);
-        address.Street = reader.Get(record, columns[StreetColumn], StreetColumn);
-        address.Number = reader.Get(record, columns[NumberColumn], NumberColumn);
-        address.Locality = reader.Get(record, columns[LocalityColumn], LocalityColumn);
+        address.Comune = field(ComuneColumn);
+        address.Province = field(ProvinceColumn);
+        address.Cap = field(CapColumn);
+        address.Street = field(StreetColumn);
+        address.Number = field(NumberColumn);
+        address.Locality = field(LocalityColumn);
         const CheckResult result = checker.Check(address);
         // A short row is padded so that the added columns stand under their headers.
-        for (std::size_t i = record.Fields.size(); i < headerFields; ++i) {
-            buffer += sep;
-        }
-        buffer.append(1, sep).append(result.Cap).append(1, sep).append(result.Prov);
-        buffer.append(1, sep).append(OutcomeText(result.Result)).append(record.LineEnd);
+        const std::size_t padding =
+            headerFields > record.Fields.size() ? headerFields - record.Fields.size() : 0;
+        const std::string_view outcome = OutcomeText(result.Result);
+        char* at = buffer.Room(record.Text.size() + padding + 3 + result.Cap.size() +
+                               result.Prov.size() + outcome.size() + record.LineEnd.size());
+        at = Output::Put(at, record.Text);
+        at = std::fill_n(at, padding, sep);
+        *at++ = sep;
+        at = Output::PutShort(at, result.Cap);
+        *at++ = sep;
+        at = Output::PutShort(at, result.Prov);
+        *at++ = sep;
+        at = Output::PutOutcome(at, result.Result);
+        Output::PutShort(at, record.LineEnd);
         ++summary.Counts[static_cast<std::size_t>(result.Result)];
         ++summary.Rows;
         if (progress && summary.Rows > progressEvery && (summary.Rows - 1) % progressEvery == 0) {
             progress(summary.Rows - 1, stream.BytesConsumed());
         }
-        if (buffer.size() >= FlushAt) {
-            out(buffer);
-            buffer.clear();
+        if (buffer.Bytes().size() >= FlushAt) {
+            out(buffer.Bytes());
+            buffer.Clear();
         }
     }
     if (!header) {
         throw CheckError("the list is empty: it has no header row", CheckFailure::Empty);
     }
-    out(buffer);
+    out(buffer.Bytes());
     return summary;
 }

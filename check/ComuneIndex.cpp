@@ -269,11 +269,19 @@ ComuneIndex::Choice ComuneIndex::Choose(std::string_view name, std::string_view 
     const std::span<const std::uint32_t> exact = m_exact.Find(key);
     if (exact.size() == 1) {
         const std::uint32_t comune = m_nameComune[exact[0]];
-        return (comune & PlaceBit) == 0 ? Choice{&m_comuni[comune], false}
-                                        : Chosen(exact, comune & ~PlaceBit);
+        Choice chosen = (comune & PlaceBit) == 0 ? Choice{&m_comuni[comune], false}
+                                                 : Chosen(exact, comune & ~PlaceBit);
+        chosen.ByNameAlone = true;
+        return chosen;
     }
     if (!exact.empty()) {
-        return ChooseAmong(exact, province, cap, IfSeveral::Ambiguous);
+        Choice chosen = ChooseAmong(exact, province, cap, IfSeveral::Ambiguous);
+        // Names of one comune alone (today's and a catalogue city's) choose it whatever else.
+        const std::uint32_t first = m_names[exact[0]].Comune;
+        chosen.ByNameAlone = std::all_of(exact.begin(), exact.end(), [&](std::uint32_t n) {
+            return m_names[n].Comune == first;
+        });
+        return chosen;
     }
     if (key.empty()) {
         return {};
@@ -392,10 +400,16 @@ ComuneIndex::Choice ComuneIndex::ChooseAmong(std::span<const std::uint32_t> name
         return std::string_view(name.Prov, 2) == province ||
                ProvOf(m_comuni[name.Comune]) == province;
     };
+    // Chosen before the row's CAP is looked at.
+    const auto withoutCap = [&](std::uint32_t comune) {
+        Choice chosen = Chosen(names, comune);
+        chosen.CapUnused = true;
+        return chosen;
+    };
     // A comune of that name in the province given, today's or former, is the one meant.
     std::uint32_t found = province.empty() ? None : single(inProvince);
     if (found < Several) {
-        return Chosen(names, found);
+        return withoutCap(found);
     }
     const bool byProvince = found == Several;
     if (byProvince) {
@@ -403,14 +417,14 @@ ComuneIndex::Choice ComuneIndex::ChooseAmong(std::span<const std::uint32_t> name
         // Vallelaghi, not the Vezzano of Val Venosta that Trento's province held until 1927).
         found = single([&](const Name& name) { return ProvOf(m_comuni[name.Comune]) == province; });
         if (found < Several) {
-            return Chosen(names, found);
+            return withoutCap(found);
         }
     }
     const auto kept = [&](const Name& name) { return !byProvince || inProvince(name); };
     if (!byProvince) {
         found = single(kept);
         if (found < Several) {
-            return Chosen(names, found);
+            return withoutCap(found);
         }
     }
     // Then the one whose CAPs (or its locality's of that name) hold the row's, then the comune

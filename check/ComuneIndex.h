@@ -45,6 +45,10 @@ public:
         // Where the name is a locality's inside the comune: its own CAPs, five digits each, one
         // blank between two; else empty.
         std::string_view PlaceCaps = {};
+        // The name alone chose, whatever the province and CAP: its places are of one comune.
+        bool ByNameAlone = false;
+        // The name and province chose, whatever the CAP.
+        bool CapUnused = false;
     };
     // The comune a row names: its name and province as written (cp1252, either may be empty) and
     // its CAP as five digits (empty for none). key is scratch kept by the caller.

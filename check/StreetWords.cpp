@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -73,18 +76,36 @@ const std::array<ByteClass, 256>& ByteClasses() {
     return table;
 }
 
+// Room past the end of the buffers, for the eight bytes written at once.
+constexpr std::size_t WordSlack = 8;
+
+// The number of plain ASCII letters that begin the eight bytes at p (little-endian order), and
+// the bytes in upper case: most of a street's bytes, taken a word at a time.
+std::size_t LeadingLetters(const char* p, std::uint64_t& upper) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = Ones * 0x80;
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    const std::uint64_t folded = (w | Ones * 0x20) & Ones * 0x7F;
+    const std::uint64_t fromA = folded + Ones * (0x80 - 'a');
+    const std::uint64_t aboveZ = folded + Ones * (0x80 - 'z' - 1);
+    const std::uint64_t letters = fromA & ~aboveZ & ~w & Highs;
+    upper = w & ~(letters >> 2); // 0x80 >> 2 is the 0x20 between the cases
+    return static_cast<std::size_t>(std::countr_zero(~letters & Highs)) / 8;
+}
+
 } // namespace
 
 void StreetWords::Read(std::string_view text) {
     m_words.clear();
     // Both buffers are only grown: a word is written through a pointer, and the spans say where
     // each lies, so that a row costs no allocation and no bounds check per byte.
-    if (m_text.size() < text.size()) {
-        m_text.resize(text.size());
+    if (m_text.size() < text.size() + WordSlack) {
+        m_text.resize(text.size() + WordSlack);
     }
     // A saint's word may take a byte more as a key than as text ("S" becomes "S.").
-    if (m_keys.size() < 2 * text.size() + LongestAbbreviatedDesignation()) {
-        m_keys.resize(2 * text.size() + LongestAbbreviatedDesignation());
+    if (m_keys.size() < 2 * text.size() + LongestAbbreviatedDesignation() + WordSlack) {
+        m_keys.resize(2 * text.size() + LongestAbbreviatedDesignation() + WordSlack);
     }
     char* const out = m_text.data();
     char* const keyOut = m_keys.data();
@@ -138,6 +159,21 @@ void StreetWords::Read(std::string_view text) {
         std::uint32_t t = textEnd;
         std::uint32_t k = keyEnd;
         while (i < stop) {
+            if constexpr (std::endian::native == std::endian::little) {
+                if (stop - i >= 8) {
+                    // Letters are their own keys in upper case.
+                    std::uint64_t upper;
+                    const std::size_t n = LeadingLetters(text.data() + i, upper);
+                    if (n > 0) {
+                        std::memcpy(out + t, &upper, sizeof upper);
+                        std::memcpy(keyOut + k, &upper, sizeof upper);
+                        t += static_cast<std::uint32_t>(n);
+                        k += static_cast<std::uint32_t>(n);
+                        i += n;
+                        continue;
+                    }
+                }
+            }
             const ByteClass b = classes[static_cast<unsigned char>(text[i])];
             if (b.Kind != WordByte) {
                 break;

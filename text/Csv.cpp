@@ -1,11 +1,56 @@
 #include "Csv.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace {
 constexpr std::string_view NulMessage = "a NUL byte: the file is not CSV text";
 constexpr std::string_view RecordTooLong = "a record is longer than 1 MiB: this is not a CSV list";
+
+// The first separator, CR or LF from p on, or end: sixteen bytes at a time (a word at a time
+// without SSE2), since most of a list's bytes lie inside its fields.
+const char* FindFieldEnd(const char* p, const char* end, char sep) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i s = _mm_set1_epi8(sep);
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, s), _mm_cmpeq_epi8(v, cr)),
+                                          _mm_cmpeq_epi8(v, lf));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits))) {
+            return p + std::countr_zero(mask);
+        }
+    }
+#else
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+    const auto zeroBytes = [](std::uint64_t v) { return (v - Ones) & ~v & Highs; };
+    const std::uint64_t sepWord = Ones * static_cast<unsigned char>(sep);
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        const std::uint64_t hits =
+            zeroBytes(w ^ sepWord) | zeroBytes(w ^ (Ones * 0x0D)) | zeroBytes(w ^ (Ones * 0x0A));
+        if (hits != 0) {
+            // A false hit only ever sits above a true one: the lowest flagged byte is the first.
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(hits)
+                                                                       : std::countl_zero(hits);
+            return p + bit / 8;
+        }
+    }
+#endif
+    while (p != end && *p != sep && *p != '\n' && *p != '\r') {
+        ++p;
+    }
+    return p;
+}
 
 // Line ends from begin up to end, quotes not heeded: near enough to find a stray byte.
 std::size_t LineEndsBefore(const char* begin, const char* end) {
@@ -145,13 +190,7 @@ bool CsvReader::Scan(CsvRecordView& record, bool atEnd) {
                 ++pos;
             }
         }
-        while (pos < end) {
-            const char c = data[pos];
-            if (c == sep || c == '\n' || c == '\r') {
-                break;
-            }
-            ++pos;
-        }
+        pos = static_cast<std::size_t>(FindFieldEnd(data + pos, data + end, sep) - data);
         if (pos >= end && !atEnd) {
             return false;
         }

@@ -10,6 +10,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -667,6 +668,40 @@ INSTANTIATE_TEST_SUITE_P(SpreadsheetNumbers, CheckCaseTest,
                                                    "40125",
                                                    "BO"}),
                          CaseName{});
+
+// A checker keeps the last comuni it chose: a row of a name seen before, with another province
+// or CAP, is still judged as by a checker that never saw it.
+TEST(AddressCheckerTest, JudgesARepeatedNameAsAfresh) {
+    const std::vector<Address> rows = {
+        {"San Teodoro", "SS", "", "", ""},
+        {"San Teodoro", "ME", "", "", ""},
+        {"San Teodoro", "", "98030", "", ""},
+        {"San Teodoro", "", "07052", "", ""},
+        {"San Teodoro", "", "", "", ""},
+        {"San Teodoro", "SS", "98030", "", ""},
+        {"San Teodoro", "MI", "07052", "", ""},
+        {"San Teodoro (ME)", "", "", "", ""},
+        {"Forl\xEC", "RA", "", "", ""},
+        {"Forl\xEC", "FC", "47100", "", ""},
+        {"Rimini", "RN", "47921", "Via Roma 1", ""},
+        {"Rimini", "", "", "", ""},
+    };
+    AddressChecker shared(FixtureSource());
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            // The second round in another order: each name meets other provinces and CAPs.
+            const Address& row = rows[round == 0 ? i : (i * 5) % rows.size()];
+            AddressChecker fresh(FixtureSource());
+            const CheckResult want = fresh.Check(row);
+            const CheckResult got = shared.Check(row);
+            SCOPED_TRACE(std::string(row.Comune) + " " + std::string(row.Province) + " " +
+                         std::string(row.Cap));
+            EXPECT_EQ(OutcomeText(got.Result), OutcomeText(want.Result));
+            EXPECT_EQ(got.Cap, want.Cap);
+            EXPECT_EQ(got.Prov, want.Prov);
+        }
+    }
+}
 
 TEST(AddressCheckerTest, NeedsTheTableOfCaps) {
     EXPECT_THROW(AddressChecker([](std::string_view) { return std::optional<std::string>(); }),

@@ -121,6 +121,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "A",
                   "B"}},
                 {1}},
+        // Fields are searched sixteen bytes at a time: ends before, on and after a block's end.
+        CsvCase{"LongFieldsEndAnywhereInABlock",
+                std::string(15, 'A') + ";" + std::string(16, 'B') + ";" + std::string(17, 'C') +
+                    "\r\n" + std::string(31, 'D') + "," + std::string(33, 'E') + "\n" +
+                    std::string(20, '\xE0') + ";x\r" + std::string(16, 'F'),
+                ';',
+                {{std::string(15, 'A'), std::string(16, 'B'), std::string(17, 'C')},
+                 {std::string(31, 'D') + "," + std::string(33, 'E')},
+                 {std::string(20, '\xE0'), "x"},
+                 {std::string(16, 'F')}},
+                {1, 2, 3, 4}},
         CsvCase{"Empty", "", ';', {}, {}}),
     CaseName{});
 
