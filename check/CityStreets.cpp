@@ -7,6 +7,7 @@
 #include "text/Blanks.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 // A name this much shorter than its table's longest still fills the register's field: a register
@@ -439,21 +440,25 @@ CityStreets::Placement CityStreets::Place(std::string_view street, std::string_v
     return PlaceWords(m_spaced, number, kinds, words, cuts, cap);
 }
 
-CityStreets::Placement CityStreets::PlaceWords(std::string_view street, std::string_view number,
-                                               const StreetKinds& kinds, StreetWords& words,
-                                               std::vector<std::size_t>& cuts,
-                                               std::string_view& cap) {
+CityStreets::Placement CityStreets::Answer(Found found) {
+    return found == Found::Placed      ? Placement::Placed
+           : found == Found::Ambiguous ? Placement::Ambiguous
+                                       : Placement::NotPlaced;
+}
+
+bool CityStreets::ReadAddress(std::string_view street, std::string_view number,
+                              const StreetKinds& kinds, Address& a) {
+    StreetWords& words = a.Words;
+    std::vector<std::size_t>& cuts = a.Cuts;
     words.Read(street);
     const std::size_t count = words.Count();
     if (count == 0) {
-        return Placement::NotFound;
+        return false;
     }
-    // Named apart, not bound: the searches below capture them.
-    const std::pair<std::size_t, std::uint16_t> kindFound = kinds.Of(words);
-    const std::size_t kindLength = kindFound.first;
-    const std::uint16_t kind = kindFound.second;
-    std::size_t nameStart = kindLength;
-    if (kindLength > 0 && nameStart + 1 < count && IsArticle(words.Word(nameStart))) {
+    std::tie(a.KindLength, a.Kind) = kinds.Of(words);
+    std::size_t& nameStart = a.NameStart;
+    nameStart = a.KindLength;
+    if (a.KindLength > 0 && nameStart + 1 < count && IsArticle(words.Word(nameStart))) {
         ++nameStart;
     }
     // Where the name may end and the house number begin: at a comma, at a word that starts
@@ -476,171 +481,183 @@ CityStreets::Placement CityStreets::PlaceWords(std::string_view street, std::str
     for (const std::size_t cut : cuts) {
         m_cutNumbers.push_back(ownNumber ? ownNumber : NumberAt(words, cut));
     }
-    const auto answer = [&](Found found) {
-        return found == Found::Placed      ? Placement::Placed
-               : found == Found::Ambiguous ? Placement::Ambiguous
-                                           : Placement::NotPlaced;
-    };
-    // The name as the table writes it, where the table may have first names more: a street
-    // found so, and any other whose name ends so, fit equally. Then only the ones whose name
-    // ends so.
-    const auto byName = [&](KindWanted wanted) -> std::optional<Placement> {
-        for (const bool exact : {true, false}) {
-            for (std::size_t at = 0; at < cuts.size(); ++at) {
-                const std::size_t cut = cuts[at];
-                // The name after the kind; or the whole, for a row written without a kind.
-                for (const bool withKind : {true, false}) {
-                    if (!withKind && (kindLength == 0 || wanted.Near != nullptr)) {
-                        break;
-                    }
-                    const std::string_view key =
-                        withKind ? words.Keys(nameStart, cut) : words.Keys(0, cut);
-                    const std::span<const std::uint32_t> named = m_byName.Find(key);
-                    // A name the table has was tried in the first pass; the second tries the
-                    // others by their tails.
-                    if (named.empty() == exact) {
-                        continue;
-                    }
-                    // A street named as the address writes it, article and all, fits best
-                    // ("Piazza Maggiore" is not Piazza di Porta Maggiore). One whose article the
-                    // address left out ("Via Dozza" for Via della Dozza) fits no better than a
-                    // longer name ending so (Via Giuseppe Dozza).
-                    const bool article = withKind && nameStart > kindLength;
-                    std::span<const std::uint32_t> candidates = named;
-                    if (!std::any_of(named.begin(), named.end(), [&](std::uint32_t r) {
-                            return m_rows[r].Article == article;
-                        })) {
-                        candidates = NamedAndTails(named, key);
-                    }
-                    const Found found = Resolve(candidates, withKind ? wanted : KindWanted{},
-                                                m_cutNumbers[at], {}, cap);
-                    if (found != Found::Nothing) {
-                        return answer(found);
-                    }
-                }
-            }
-        }
-        return std::nullopt;
-    };
-    // Most addresses name their street as the table does, in its kind.
-    const KindWanted same{kind, nullptr};
-    if (const auto placed = byName(same)) {
-        return *placed;
-    }
-    // Word by word in any order: a city that writes surnames first and cuts words short ("ABBA
-    // GIUSEPPE C" for Via Giuseppe Cesare Abba, "A.DEL SARTO"), or leaves a particle out ("VII
-    // NOVEMBRE 1944" for Piazza VII Novembre). Where one street fits; the names that fit whole,
-    // or else (partToo) also those that fit with a word written short.
-    bool wordFitsReady = false;
-    const auto byWords = [&](KindWanted wanted, bool partToo) -> std::optional<Placement> {
-        if (!wordFitsReady) {
-            // Made when first needed, once for every pass: most addresses are found by name.
-            wordFitsReady = true;
-            m_wordFits.resize(std::max(m_wordFits.size(), cuts.size()));
-            m_wordFitsMade.assign(cuts.size(), false);
-        }
-        for (std::size_t at = 0; at < cuts.size(); ++at) {
-            std::vector<std::pair<std::uint32_t, bool>>& fits = m_wordFits[at];
-            if (!m_wordFitsMade[at]) {
-                m_wordFitsMade[at] = true;
-                fits.clear();
-                std::string name;
-                for (std::size_t i = nameStart; i < cuts[at]; ++i) {
-                    name.append(words.Word(i)).append(" ");
-                }
-                SplitWords(name, m_addressWords);
-                const auto anchor =
-                    std::find_if(m_addressWords.rbegin(), m_addressWords.rend(),
-                                 [](const std::string& w) { return !IsParticleKey(w); });
-                if (anchor == m_addressWords.rend() || anchor->size() < 3) {
-                    continue;
-                }
-                for (const std::uint32_t r : WordStarts(std::string_view(*anchor).substr(0, 3))) {
-                    SplitWords(m_names[r], m_tableWords, &m_tableCuts, m_rows[r].Full);
-                    const WordsFit fit = FitWords(m_addressWords, m_tableWords, m_tableCuts);
-                    if (fit != WordsFit::None) {
-                        fits.emplace_back(r, fit == WordsFit::Whole);
-                    }
-                }
-            }
-            m_candidates.clear();
-            for (const auto& [r, whole] : fits) {
-                if (whole || partToo) {
-                    m_candidates.push_back(r);
-                }
-            }
-            const Found found = Resolve(m_candidates, wanted, m_cutNumbers[at], {}, cap);
-            if (found != Found::Nothing) {
-                return m_streets.size() == 1 ? answer(found) : Placement::Ambiguous;
-            }
-        }
-        return std::nullopt;
-    };
-    // Initials or first names the table has not: the surname alone, where one street fits.
-    const auto bySurname = [&](KindWanted wanted) -> std::optional<Placement> {
+    return true;
+}
+
+// The name as the table writes it, where the table may have first names more: a street
+// found so, and any other whose name ends so, fit equally. Then only the ones whose name
+// ends so.
+std::optional<CityStreets::Placement> CityStreets::ByName(Address& a, KindWanted wanted,
+                                                          std::string_view& cap) {
+    StreetWords& words = a.Words;
+    const std::vector<std::size_t>& cuts = a.Cuts;
+    const std::size_t nameStart = a.NameStart;
+    const std::size_t kindLength = a.KindLength;
+    for (const bool exact : {true, false}) {
         for (std::size_t at = 0; at < cuts.size(); ++at) {
             const std::size_t cut = cuts[at];
-            const std::optional<int> n = m_cutNumbers[at];
-            std::string initials;
-            std::size_t from = nameStart;
-            while (from + 1 < cut && IsInitials(words.Word(from))) {
-                for (const char c : words.Word(from)) {
-                    initials += c != '.' ? c : '\0';
-                }
-                ++from;
-            }
-            initials.erase(std::remove(initials.begin(), initials.end(), '\0'), initials.end());
-            if (!initials.empty()) {
-                const std::string_view key = words.Keys(from, cut);
-                const Found found =
-                    Resolve(NamedAndTails(m_byName.Find(key), key), wanted, n, initials, cap);
-                if (found != Found::Nothing) {
-                    return m_streets.size() == 1 ? answer(found) : Placement::Ambiguous;
-                }
-            }
-            for (std::size_t t = std::max(from, nameStart + 1); t < cut; ++t) {
-                const std::string_view key = words.Keys(t, cut);
-                if (key.size() < 4) {
+            // The name after the kind; or the whole, for a row written without a kind.
+            for (const bool withKind : {true, false}) {
+                if (!withKind && (kindLength == 0 || wanted.Near != nullptr)) {
                     break;
                 }
-                if (IsParticleKey(words.Keys(t - 1, t))) {
-                    continue; // "Antonello da Messina" is no Messina with first names
-                }
+                const std::string_view key =
+                    withKind ? words.Keys(nameStart, cut) : words.Keys(0, cut);
                 const std::span<const std::uint32_t> named = m_byName.Find(key);
-                if (named.empty()) {
+                // A name the table has was tried in the first pass; the second tries the
+                // others by their tails.
+                if (named.empty() == exact) {
                     continue;
                 }
-                const Found found = Resolve(named, wanted, n, {}, cap);
+                // A street named as the address writes it, article and all, fits best
+                // ("Piazza Maggiore" is not Piazza di Porta Maggiore). One whose article the
+                // address left out ("Via Dozza" for Via della Dozza) fits no better than a
+                // longer name ending so (Via Giuseppe Dozza).
+                const bool article = withKind && nameStart > kindLength;
+                std::span<const std::uint32_t> candidates = named;
+                if (!std::any_of(named.begin(), named.end(),
+                                 [&](std::uint32_t r) { return m_rows[r].Article == article; })) {
+                    candidates = NamedAndTails(named, key);
+                }
+                const Found found = Resolve(candidates, withKind ? wanted : KindWanted{},
+                                            m_cutNumbers[at], {}, cap);
                 if (found != Found::Nothing) {
-                    return m_streets.size() == 1 ? answer(found) : Placement::Ambiguous;
+                    return Answer(found);
                 }
             }
         }
-        return std::nullopt;
-    };
+    }
+    return std::nullopt;
+}
+
+// Word by word in any order: a city that writes surnames first and cuts words short ("ABBA
+// GIUSEPPE C" for Via Giuseppe Cesare Abba, "A.DEL SARTO"), or leaves a particle out ("VII
+// NOVEMBRE 1944" for Piazza VII Novembre). Where one street fits; the names that fit whole,
+// or else (partToo) also those that fit with a word written short.
+std::optional<CityStreets::Placement> CityStreets::ByWords(Address& a, KindWanted wanted,
+                                                           bool partToo, std::string_view& cap) {
+    StreetWords& words = a.Words;
+    const std::vector<std::size_t>& cuts = a.Cuts;
+    const std::size_t nameStart = a.NameStart;
+    if (!a.WordFitsReady) {
+        // Made when first needed, once for every pass: most addresses are found by name.
+        a.WordFitsReady = true;
+        m_wordFits.resize(std::max(m_wordFits.size(), cuts.size()));
+        m_wordFitsMade.assign(cuts.size(), false);
+    }
+    for (std::size_t at = 0; at < cuts.size(); ++at) {
+        std::vector<std::pair<std::uint32_t, bool>>& fits = m_wordFits[at];
+        if (!m_wordFitsMade[at]) {
+            m_wordFitsMade[at] = true;
+            fits.clear();
+            std::string name;
+            for (std::size_t i = nameStart; i < cuts[at]; ++i) {
+                name.append(words.Word(i)).append(" ");
+            }
+            SplitWords(name, m_addressWords);
+            const auto anchor =
+                std::find_if(m_addressWords.rbegin(), m_addressWords.rend(),
+                             [](const std::string& w) { return !IsParticleKey(w); });
+            if (anchor == m_addressWords.rend() || anchor->size() < 3) {
+                continue;
+            }
+            for (const std::uint32_t r : WordStarts(std::string_view(*anchor).substr(0, 3))) {
+                SplitWords(m_names[r], m_tableWords, &m_tableCuts, m_rows[r].Full);
+                const WordsFit fit = FitWords(m_addressWords, m_tableWords, m_tableCuts);
+                if (fit != WordsFit::None) {
+                    fits.emplace_back(r, fit == WordsFit::Whole);
+                }
+            }
+        }
+        m_candidates.clear();
+        for (const auto& [r, whole] : fits) {
+            if (whole || partToo) {
+                m_candidates.push_back(r);
+            }
+        }
+        const Found found = Resolve(m_candidates, wanted, m_cutNumbers[at], {}, cap);
+        if (found != Found::Nothing) {
+            return m_streets.size() == 1 ? Answer(found) : Placement::Ambiguous;
+        }
+    }
+    return std::nullopt;
+}
+
+// Initials or first names the table has not: the surname alone, where one street fits.
+std::optional<CityStreets::Placement> CityStreets::BySurname(Address& a, KindWanted wanted,
+                                                             std::string_view& cap) {
+    StreetWords& words = a.Words;
+    const std::vector<std::size_t>& cuts = a.Cuts;
+    const std::size_t nameStart = a.NameStart;
+    for (std::size_t at = 0; at < cuts.size(); ++at) {
+        const std::size_t cut = cuts[at];
+        const std::optional<int> n = m_cutNumbers[at];
+        std::string initials;
+        std::size_t from = nameStart;
+        while (from + 1 < cut && IsInitials(words.Word(from))) {
+            for (const char c : words.Word(from)) {
+                initials += c != '.' ? c : '\0';
+            }
+            ++from;
+        }
+        initials.erase(std::remove(initials.begin(), initials.end(), '\0'), initials.end());
+        if (!initials.empty()) {
+            const std::string_view key = words.Keys(from, cut);
+            const Found found =
+                Resolve(NamedAndTails(m_byName.Find(key), key), wanted, n, initials, cap);
+            if (found != Found::Nothing) {
+                return m_streets.size() == 1 ? Answer(found) : Placement::Ambiguous;
+            }
+        }
+        for (std::size_t t = std::max(from, nameStart + 1); t < cut; ++t) {
+            const std::string_view key = words.Keys(t, cut);
+            if (key.size() < 4) {
+                break;
+            }
+            if (IsParticleKey(words.Keys(t - 1, t))) {
+                continue; // "Antonello da Messina" is no Messina with first names
+            }
+            const std::span<const std::uint32_t> named = m_byName.Find(key);
+            if (named.empty()) {
+                continue;
+            }
+            const Found found = Resolve(named, wanted, n, {}, cap);
+            if (found != Found::Nothing) {
+                return m_streets.size() == 1 ? Answer(found) : Placement::Ambiguous;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+CityStreets::Placement CityStreets::PlaceWords(std::string_view street, std::string_view number,
+                                               const StreetKinds& kinds, StreetWords& words,
+                                               std::vector<std::size_t>& cuts,
+                                               std::string_view& cap) {
+    Address a{words, cuts};
+    if (!ReadAddress(street, number, kinds, a)) {
+        return Placement::NotFound;
+    }
+    // Most addresses name their street as the table does, in its kind.
+    const KindWanted same{a.Kind, nullptr};
+    if (const auto placed = ByName(a, same, cap)) {
+        return *placed;
+    }
     // A name that fits whole first, of the address's kind and then of a near one, so that a
     // near kind's street whose name fits whole ("Via Majno" for MAJNO LUIGI (VIALE)) comes
     // before one of the address's kind that fits only with a word written short; then the
     // surname alone.
-    const KindWanted near{kind, &kinds};
+    const KindWanted near{a.Kind, &kinds};
     const auto wanted = [&](bool nearToo) { return nearToo ? near : same; };
-    const bool nearKinds = kind != 0;
-    if (const auto placed = byWords(same, false)) {
+    const bool nearKinds = a.Kind != 0;
+    if (const auto placed = ByWords(a, same, false, cap)) {
         return *placed;
     }
     if (nearKinds) {
-        if (const auto placed = byName(near)) {
+        if (const auto placed = ByName(a, near, cap)) {
             return *placed;
         }
-        if (const auto placed = byWords(near, false)) {
-            return *placed;
-        }
-    }
-    for (const bool nearToo : {false, true}) {
-        if (nearToo && !nearKinds) {
-            break;
-        }
-        if (const auto placed = byWords(wanted(nearToo), true)) {
+        if (const auto placed = ByWords(a, near, false, cap)) {
             return *placed;
         }
     }
@@ -648,7 +665,15 @@ CityStreets::Placement CityStreets::PlaceWords(std::string_view street, std::str
         if (nearToo && !nearKinds) {
             break;
         }
-        if (const auto placed = bySurname(wanted(nearToo))) {
+        if (const auto placed = ByWords(a, wanted(nearToo), true, cap)) {
+            return *placed;
+        }
+    }
+    for (const bool nearToo : {false, true}) {
+        if (nearToo && !nearKinds) {
+            break;
+        }
+        if (const auto placed = BySurname(a, wanted(nearToo), cap)) {
             return *placed;
         }
     }

@@ -70,6 +70,27 @@ private:
     };
     // What a search found: the rows that fit, and how they were found.
     enum class Found { Nothing, Placed, NotPlaced, Ambiguous };
+    static Placement Answer(Found found);
+
+    // An address's street as read for the searches: its words, its kind and where its name
+    // begins after the kind and an article, and the places (cuts) where the name may end and
+    // the house number begin, with the number at each in m_cutNumbers.
+    struct Address {
+        StreetWords& Words;
+        std::vector<std::size_t>& Cuts;
+        std::size_t KindLength = 0;
+        std::uint16_t Kind = 0;
+        std::size_t NameStart = 0;
+        bool WordFitsReady = false; // m_wordFits made for these cuts
+    };
+    // False for a text without words.
+    bool ReadAddress(std::string_view street, std::string_view number, const StreetKinds& kinds,
+                     Address& a);
+    // The searches, in the order PlaceWords tries them; none where nothing fits.
+    std::optional<Placement> ByName(Address& a, KindWanted wanted, std::string_view& cap);
+    std::optional<Placement> ByWords(Address& a, KindWanted wanted, bool partToo,
+                                     std::string_view& cap);
+    std::optional<Placement> BySurname(Address& a, KindWanted wanted, std::string_view& cap);
 
     // The rows whose names end in the key's words.
     std::span<const std::uint32_t> Tails(std::string_view key);
