@@ -135,21 +135,6 @@ private:
     std::size_t m_size = 0;
 };
 
-// Whether every byte is below 0x80, eight at a time.
-bool Ascii(std::string_view text) {
-    std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, 8);
-        high |= word;
-    }
-    for (; i < text.size(); ++i) {
-        high |= static_cast<unsigned char>(text[i]);
-    }
-    return (high & 0x8080808080808080ULL) == 0;
-}
-
 } // namespace
 
 CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& checker,
@@ -197,7 +182,7 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
         }
         // A record of plain ASCII has no field to convert: each unquoted one is read as it
         // stands.
-        const bool ascii = Ascii(record.Text);
+        const bool ascii = IsAscii(record.Text);
         const auto field = [&](std::size_t role) {
             const std::size_t column = columns[role];
             if (ascii && column < record.Fields.size()) {

@@ -91,20 +91,24 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-std::string_view FieldAsCp1252(std::string_view field, std::string& scratch, FieldEncoding* read,
-                               std::size_t* approximated) {
-    // Most fields are plain ASCII: eight bytes at a time tell.
+bool IsAscii(std::string_view text) {
+    // Most fields are: eight bytes at a time tell.
     std::uint64_t high = 0;
     std::size_t i = 0;
-    for (; i + 8 <= field.size(); i += 8) {
+    for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word = 0;
-        std::memcpy(&word, field.data() + i, 8);
+        std::memcpy(&word, text.data() + i, 8);
         high |= word;
     }
-    for (; i < field.size(); ++i) {
-        high |= static_cast<unsigned char>(field[i]);
+    for (; i < text.size(); ++i) {
+        high |= static_cast<unsigned char>(text[i]);
     }
-    if ((high & 0x8080808080808080ULL) == 0) {
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+std::string_view FieldAsCp1252(std::string_view field, std::string& scratch, FieldEncoding* read,
+                               std::size_t* approximated) {
+    if (IsAscii(field)) {
         if (read != nullptr) {
             *read = FieldEncoding::Ascii;
         }

@@ -33,6 +33,9 @@ bool LooksLikeUtf16WithoutMark(std::string_view bytes);
 // byte becomes U+FFFD, which the cp1252 conversion then writes as "?" and counts.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
 
+// Whether every byte is below 0x80.
+bool IsAscii(std::string_view text);
+
 // How a field was read.
 enum class FieldEncoding { Ascii, Utf8, Cp1252 };
 
