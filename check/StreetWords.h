@@ -6,8 +6,10 @@
 // form of a designation ("V.", "PZA") has the designation's key; "V.CAVOUR", written without a
 // blank, is two words.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +18,7 @@ class StreetWords {
 public:
     void Read(std::string_view text);
 
-    std::size_t Count() const { return m_words.size(); }
+    std::size_t Count() const { return m_count; }
     std::string_view Word(std::size_t i) const {
         return std::string_view(m_text).substr(m_words[i].WordBegin,
                                                m_words[i].WordEnd - m_words[i].WordBegin);
@@ -36,7 +38,22 @@ private:
         std::uint32_t WordBegin, WordEnd, KeyBegin, KeyEnd;
         bool AfterComma;
     };
+    // The short forms of the first words read lately, and the words that are none: an address
+    // list names the same few kinds again and again.
+    struct ShortFormMemo {
+        std::uint64_t Packed = 0; // 0: empty
+        const char* Key = nullptr;
+        std::uint8_t KeyLength = 0;
+    };
+
+    std::optional<std::string_view> ShortForm(const char* word, std::size_t size);
+    static void Learn(ShortFormMemo& memo, std::uint64_t packed, std::string_view word);
+    std::size_t AbbreviationSplit(std::string_view text);
+
     std::string m_text;
     std::string m_keys;
+    // Only grown: the first m_count are this text's words.
     std::vector<Span> m_words;
+    std::size_t m_count = 0;
+    std::array<ShortFormMemo, 16> m_shortForms{};
 };
