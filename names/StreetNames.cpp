@@ -177,6 +177,14 @@ constexpr LittleWord LittleWords[] = {
     {"LO", false, true},    {"SU", false, true},    {"SUL", false, true},   {"SULLA", false, true},
 };
 
+constexpr std::size_t LongestLittleWord = [] {
+    std::size_t longest = 0;
+    for (const LittleWord& w : LittleWords) {
+        longest = std::max(longest, w.Written.size());
+    }
+    return longest;
+}();
+
 bool EndsWithMark(std::string_view s) {
     return !s.empty() && (s.back() == '.' || s.back() == '\'');
 }
@@ -345,11 +353,18 @@ std::vector<std::string_view> StreetDesignations() {
 }
 
 bool IsArticle(std::string_view word) {
+    // Asked of nearly every word of every address: most words are longer than any article.
+    if (word.size() < 2 || word.size() > LongestLittleWord) {
+        return false;
+    }
     return std::any_of(std::begin(LittleWords), std::end(LittleWords),
                        [&](const LittleWord& w) { return w.Article && w.Written == word; });
 }
 
 bool IsParticleKey(std::string_view key) {
+    if (key.empty() || key.size() > LongestLittleWord) {
+        return false;
+    }
     return std::any_of(std::begin(LittleWords), std::end(LittleWords), [&](const LittleWord& w) {
         const std::string_view k =
             w.Written.back() == '\'' ? w.Written.substr(0, w.Written.size() - 1) : w.Written;
