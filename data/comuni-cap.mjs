@@ -32,7 +32,7 @@ import { fileURLToPath } from "node:url";
 
 import { Header as NamesHeader, Patterns as NamePatterns } from "./comuni-nomi.mjs";
 import { compareNames, compareText, nameKey, tableName } from "./cp1252.mjs";
-import { parseLocalities } from "./frazioni.mjs";
+import { parseLocalities } from "./frazioni-tsv.mjs";
 import { capListsByCode, parseCurrentList } from "./localita.mjs";
 import {
     DataError,

@@ -29,10 +29,13 @@ import { BoundaryIndex, parsePlaces, readBoundaries } from "./places.mjs";
 import {
     DataError,
     findColumns,
+    parseCsv,
     parseOptions,
     readInput,
     writeAtomically,
 } from "./script-io.mjs";
+
+export { parseCsv };
 
 export const Header = ["codice", "nome", "sigla", "tipo", "codice_ex", "catasto_ex"];
 
@@ -63,51 +66,6 @@ const withPlace = (reason, placed) => (placed?.reason ? `${reason}; ${placed.rea
 // Comuni left out that ceased on or after this day are named in the report; older ones are
 // only counted.
 const ReportedSince = "1990-01-01";
-
-// The records of a CSV text: "," separated, fields optionally in double quotes ("" inside).
-export function parseCsv(text) {
-    const records = [];
-    let record = [];
-    let field = "";
-    let quoted = false;
-    let i = text.charCodeAt(0) === 0xfeff ? 1 : 0;
-    for (; i < text.length; ++i) {
-        const ch = text[i];
-        if (quoted) {
-            if (ch === '"' && text[i + 1] === '"') {
-                field += '"';
-                ++i;
-            } else if (ch === '"') {
-                quoted = false;
-            } else {
-                field += ch;
-            }
-        } else if (ch === '"') {
-            quoted = true;
-        } else if (ch === ",") {
-            record.push(field);
-            field = "";
-        } else if (ch === "\n" || ch === "\r") {
-            if (ch === "\r" && text[i + 1] === "\n") {
-                ++i;
-            }
-            record.push(field);
-            records.push(record);
-            record = [];
-            field = "";
-        } else {
-            field += ch;
-        }
-    }
-    if (quoted) {
-        throw new DataError("a quoted field is not closed");
-    }
-    if (field !== "" || record.length > 0) {
-        record.push(field);
-        records.push(record);
-    }
-    return records;
-}
 
 const AnprColumns = {
     from: "DATAISTITUZIONE",

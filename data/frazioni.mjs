@@ -9,7 +9,7 @@
 //   codice TAB nome TAB sigla TAB cap TAB regola
 // codice: ISTAT code of the comune it lies in (as in comuni-ita.tsv); nome: its name as the
 // tables write names (upper case; the accent GeoNames writes as an apostrophe put back: RICÒ);
-// sigla: its province; cap: its CAP; regola: how its comune was found, one of the Rules below.
+// sigla: its province; cap: its CAP; regola: how its comune was found, one of Rules (frazioni-tsv.mjs).
 //
 // GeoNames does not say which comune a locality belongs to. The place of a merged comune is in
 // the comune it went into (comuni-nomi.tsv). Else its CAP says it where one comune of the
@@ -26,34 +26,19 @@ import { fileURLToPath } from "node:url";
 
 import { buildTables, parseNamesList } from "./comuni-cap.mjs";
 import { compareText, letterKey } from "./cp1252.mjs";
+import { Header, Patterns, Rules, parseLocalities, tsvText } from "./frazioni-tsv.mjs";
 import { parseCurrentList } from "./localita.mjs";
 import { BoundaryIndex, parsePlaces, readBoundaries } from "./places.mjs";
 import {
     DataError,
     listed,
-    parseComuniList,
     parseOptions,
     readInput,
     writeAtomically,
 } from "./script-io.mjs";
 
-export const Header = ["codice", "nome", "sigla", "cap", "regola"];
-
-// How a locality's comune was found.
-export const Rules = {
-    fusione: "a merged comune's place: the comune it went into (comuni-nomi.tsv)",
-    unico: "the one comune of its province with its CAP",
-    nome: "of the comuni sharing its CAP, the one whose name its own begins with",
-    confine: "of the comuni sharing its CAP, the one whose boundary holds it",
-    proprio: "a CAP of its own: the comune whose boundary holds it",
-};
-
-export const Patterns = {
-    codice: /^[0-9]{6}$/,
-    sigla: /^[A-Z]{2}$/,
-    cap: /^[0-9]{5}$/,
-    regola: new RegExp(`^(${Object.keys(Rules).join("|")})$`),
-};
+// The table's own format, for the derivation's callers and tests.
+export { Header, Patterns, Rules, parseLocalities, tsvText };
 
 // Why a place is not taken as a locality.
 export const LeftOut = {
@@ -308,23 +293,6 @@ export function deriveLocalities(places, boundaries, capLists, current, names) {
             compareText(a.cap, b.cap),
     );
     return found;
-}
-
-export function tsvText(localities) {
-    const lines = [Header.join("\t")];
-    for (const l of localities) {
-        lines.push(Header.map((field) => l[field]).join("\t"));
-    }
-    return lines.join("\n") + "\n";
-}
-
-// The localities of frazioni.tsv, each checked; `codici` are the ISTAT codes of the current list,
-// which every locality must belong to.
-export function parseLocalities(text, codici) {
-    return parseComuniList(text, {
-        header: Header, patterns: Patterns, codici, what: "the localities",
-        file: "frazioni.tsv",
-    });
 }
 
 // The report's lines for what deriveLocalities found.

@@ -22,7 +22,7 @@ import { fileURLToPath } from "node:url";
 
 import { Header, Patterns } from "./comuni-ita.mjs";
 import { compareNames, compareText, tableName } from "./cp1252.mjs";
-import { parseLocalities } from "./frazioni.mjs";
+import { parseLocalities } from "./frazioni-tsv.mjs";
 import { DataError, listed, parseOptions, readInput, writeAtomically } from "./script-io.mjs";
 
 export { compareNames, toCp1252 } from "./cp1252.mjs";

@@ -5,8 +5,7 @@
 import { readdirSync } from "node:fs";
 import { join } from "node:path";
 
-import { parseCsv } from "./comuni-nomi.mjs";
-import { DataError, findColumns, readInput } from "./script-io.mjs";
+import { DataError, findColumns, parseCsv, readInput } from "./script-io.mjs";
 
 const PlaceColumns = {
     cap: "zipcode",

@@ -115,3 +115,48 @@ export function parseComuniList(text, { header, patterns, codici, what, file }) 
 export function listed(names) {
     return names.length ? ` (${names.join(", ")})` : "";
 }
+
+// The records of a CSV text: "," separated, fields optionally in double quotes ("" inside).
+export function parseCsv(text) {
+    const records = [];
+    let record = [];
+    let field = "";
+    let quoted = false;
+    let i = text.charCodeAt(0) === 0xfeff ? 1 : 0;
+    for (; i < text.length; ++i) {
+        const ch = text[i];
+        if (quoted) {
+            if (ch === '"' && text[i + 1] === '"') {
+                field += '"';
+                ++i;
+            } else if (ch === '"') {
+                quoted = false;
+            } else {
+                field += ch;
+            }
+        } else if (ch === '"') {
+            quoted = true;
+        } else if (ch === ",") {
+            record.push(field);
+            field = "";
+        } else if (ch === "\n" || ch === "\r") {
+            if (ch === "\r" && text[i + 1] === "\n") {
+                ++i;
+            }
+            record.push(field);
+            records.push(record);
+            record = [];
+            field = "";
+        } else {
+            field += ch;
+        }
+    }
+    if (quoted) {
+        throw new DataError("a quoted field is not closed");
+    }
+    if (field !== "" || record.length > 0) {
+        record.push(field);
+        records.push(record);
+    }
+    return records;
+}
