@@ -180,6 +180,57 @@ void ComuneIndex::AddJoinedNames(const Loading& loading) {
     }
 }
 
+// The localities inside the comuni: names of their comune that bring their own CAPs.
+void ComuneIndex::AddPlaces(std::string_view localities, const ViewKeyMap<std::uint32_t>& byCode) {
+    RowStore rows;
+    rows.LoadFromBytes(localities);
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
+        const RowFieldViews f = SplitRowView(rows.Row(i));
+        const auto comune = byCode.find(TrimBlanks(f.Extra));
+        if (comune == byCode.end()) {
+            continue;
+        }
+        const auto id = static_cast<std::uint32_t>(m_names.size());
+        AddName(TrimBlanks(f.Place), comune->second, TrimBlanks(f.Prov), NameKind::Locality);
+        if (m_names.size() == id) {
+            continue; // a name without letters or digits
+        }
+        m_nameComune[id] |= PlaceBit;
+        m_localityCaps.Add(id, f.Cap);
+    }
+}
+
+ComuneIndex::Choice ComuneIndex::Chosen(std::span<const std::uint32_t> names,
+                                        std::uint32_t comune) const {
+    Choice choice{&m_comuni[comune], false, {}};
+    const auto place = std::find_if(names.begin(), names.end(), [&](std::uint32_t n) {
+        return m_names[n].Comune == comune && m_names[n].Kind == NameKind::Locality;
+    });
+    if (place != names.end()) {
+        choice.PlaceCaps = m_localityCaps.Of(*place);
+    }
+    return choice;
+}
+
+std::string_view ComuneIndex::PlaceCapsIn(std::string_view name, const Comune& c,
+                                          std::string& key) const {
+    const auto comune = static_cast<std::uint32_t>(&c - m_comuni.data());
+    key.clear();
+    AppendNameKey(key, name);
+    std::string_view caps = Chosen(m_exact.Find(key), comune).PlaceCaps;
+    if (caps.empty() && !key.empty()) {
+        if (!m_looseReady) {
+            MakeLooseKeys();
+        }
+        const std::string loose = LooseNameKey(name);
+        caps = Chosen(m_exact.Find(loose), comune).PlaceCaps;
+        if (caps.empty()) {
+            caps = Chosen(m_loose.Find(loose), comune).PlaceCaps;
+        }
+    }
+    return caps;
+}
+
 void ComuneIndex::AddName(std::string_view text, std::uint32_t comune, std::string_view prov,
                           NameKind kind) {
     AddKeyedName(NameKey(text), text, comune, prov, kind);
@@ -431,9 +482,10 @@ ComuneIndex::Choice ComuneIndex::ChooseAmong(std::span<const std::uint32_t> name
     // called so today.
     if (!cap.empty()) {
         found = single([&](const Name& name) {
-            return kept(name) &&
-                   (HasCap(m_comuni[name.Comune], cap) ||
-                    PlaceHasCap(static_cast<std::uint32_t>(&name - m_names.data()), cap));
+            return kept(name) && (HasCap(m_comuni[name.Comune], cap) ||
+                                  LocalityCaps::Hold(m_localityCaps.Of(static_cast<std::uint32_t>(
+                                                         &name - m_names.data())),
+                                                     cap));
         });
         if (found < Several) {
             return Chosen(names, found);

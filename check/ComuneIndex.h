@@ -12,6 +12,7 @@
 // localities.
 
 #include "KeyIndex.h"
+#include "LocalityCaps.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,7 +63,9 @@ public:
     // Whether a CAP of five digits is one of the comune's.
     bool HasCap(const Comune& c, std::string_view cap) const;
     // Whether CAPs written as Choice::PlaceCaps writes them hold a CAP.
-    static bool CapsHold(std::string_view caps, std::string_view cap);
+    static bool CapsHold(std::string_view caps, std::string_view cap) {
+        return LocalityCaps::Hold(caps, cap);
+    }
     // The CAPs of a locality of that name inside the comune (as Choice::PlaceCaps), or empty
     // when the comune has no locality of that name. key is scratch kept by the caller.
     std::string_view PlaceCapsIn(std::string_view name, const Comune& c, std::string& key) const;
@@ -115,8 +118,6 @@ private:
     // The localities of comuni-localita.txt, as names of their comune (byCode: comuni by ISTAT
     // code).
     void AddPlaces(std::string_view localities, const ViewKeyMap<std::uint32_t>& byCode);
-    std::string_view PlaceCapsOf(std::uint32_t name) const;
-    bool PlaceHasCap(std::uint32_t name, std::string_view cap) const;
     // The names a name written loosely has, added to names.
     void LooseNames(std::string_view name, std::vector<std::uint32_t>& names) const;
     // The comune of a name written in two languages, by its halves.
@@ -131,13 +132,7 @@ private:
     std::vector<std::uint32_t> m_nameComune; // each name's comune alone, for the common case
     // Marks a locality's name in m_nameComune, so that the common case reads nothing more.
     static constexpr std::uint32_t PlaceBit = std::uint32_t{1} << 31;
-    // Each locality name's CAPs in m_placeCaps, by name (empty for other names).
-    struct TextSpan {
-        std::uint32_t Offset = 0;
-        std::uint32_t Length = 0;
-    };
-    std::vector<TextSpan> m_namePlaceCaps;
-    std::string m_placeCaps;
+    LocalityCaps m_localityCaps; // each locality name's own CAPs
     // Indexes the names by their loose keys and sorts every key, when first needed: most lists
     // write every comune as the register does and never need them, so the checker starts
     // without their cost. A lookup stays const to its callers; the index is not shared between
