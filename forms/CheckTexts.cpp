@@ -206,6 +206,14 @@ ZiploError CheckTexts::FailureMessage(const std::exception& error, const std::fi
             break;
         }
     }
+    if (dynamic_cast<const CsvReadError*>(&error) != nullptr) {
+        return ZiploError::AboutFile(
+            ("Non \xE8 stato possibile leggere l'elenco %s (" + std::string(error.what()) +
+             "). Nessun file \xE8 stato scritto: riprovate, o copiate l'elenco in un'altra "
+             "cartella.")
+                .c_str(),
+            FileName(in));
+    }
     if (dynamic_cast<const CsvError*>(&error) != nullptr) {
         return ZiploError::AboutFile(
             ("L'elenco %s non si legge come CSV (" + std::string(error.what()) +

@@ -80,7 +80,7 @@ CsvReader::CsvReader(std::FILE* file, std::size_t chunkSize)
           [file](char* into, std::size_t room) {
               const std::size_t got = std::fread(into, 1, room, file);
               if (got == 0 && std::ferror(file)) {
-                  throw CsvError(std::string("read error: ") + std::strerror(errno));
+                  throw CsvReadError(std::string("read error: ") + std::strerror(errno));
               }
               return got;
           },

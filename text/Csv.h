@@ -24,6 +24,13 @@ public:
     explicit CsvError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The file itself could not be read (a disk or a network share failing), whatever it holds:
+// nothing to correct in the list.
+class CsvReadError : public CsvError {
+public:
+    using CsvError::CsvError;
+};
+
 // Longest record read, line end not counted: a CSV list has no record near that long, and a file
 // that does is no such list.
 inline constexpr std::size_t CsvRecordLimit = std::size_t{1} << 20;

@@ -13,6 +13,7 @@
 #include "platform/Controls.h"
 #include "platform/ListBox.h"
 #include "platform/ShareBar.h"
+#include "text/Csv.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -430,6 +431,21 @@ TEST(CheckTexts, FullDiskIsToldAsSuch) {
         CheckTexts::FailureMessage(full, "/x/list.csv", "/x/list-checked.csv");
     EXPECT_STREQ(message.what(), "Il disco \xE8 pieno: l'elenco controllato /x/list-checked.csv "
                                  "non \xE8 stato scritto. Liberate spazio sul disco e riprovate.");
+}
+
+// A disk or share that fails while the list is read is no fault of the list's: the message does
+// not send the user to the spreadsheet.
+TEST(CheckTexts, AFileThatCannotBeReadIsNotCalledBadCsv) {
+    const ZiploError unreadable = CheckTexts::FailureMessage(
+        CsvReadError("read error: Input/output error"), "/x/list.csv", "/x/list-checked.csv");
+    EXPECT_STREQ(unreadable.what(),
+                 "Non \xE8 stato possibile leggere l'elenco list.csv (read error: Input/output "
+                 "error). Nessun file \xE8 stato scritto: riprovate, o copiate l'elenco in "
+                 "un'altra cartella.");
+    const ZiploError bad = CheckTexts::FailureMessage(CsvError("line 3: a quoted field is not "
+                                                               "closed"),
+                                                      "/x/list.csv", "/x/list-checked.csv");
+    EXPECT_NE(std::string(bad.what()).find("non si legge come CSV"), std::string::npos);
 }
 
 struct FigureCase {
