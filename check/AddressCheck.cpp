@@ -221,7 +221,7 @@ CheckResult AddressChecker::Check(const Address& address) {
     if (given.empty() || given == generic) {
         result.Cap = generic;
         result.Result = streetNotFound ? Outcome::StreetNotFound : Outcome::StreetNeeded;
-    } else if (m_comuni.HasCap(comune, given) || ComuneIndex::CapsHold(place, given)) {
+    } else if (m_comuni.HasCap(comune, given) || LocalityCaps::Hold(place, given)) {
         result.Cap = given;
         result.Result = Outcome::ComuneCap;
     } else {

@@ -99,9 +99,8 @@ struct CheckArguments {
 // (--help, --version, a mistake, which is told).
 std::optional<int> ReadCheckArguments(const std::vector<std::string>& args,
                                       const CheckStreams& streams, CheckArguments& read) {
-    const std::vector<std::string_view> options(ColumnOptions.begin(), ColumnOptions.end());
     ToolRequest request = ReadToolArguments(
-        args, options,
+        args, ColumnOptions,
         [&read](std::size_t role, std::optional<std::string> value) -> std::optional<std::string> {
             const std::string option(ColumnOptions[role]);
             if (!value || value->empty()) {

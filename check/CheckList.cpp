@@ -180,18 +180,10 @@ CheckSummary CheckCsv(std::FILE* in, const CheckOutput& out, AddressChecker& che
             buffer.Append("Prov. ZIPLO").Append(sep).Append("Esito").Append(record.LineEnd);
             continue;
         }
-        // A record of plain ASCII has no field to convert: each unquoted one is read as it
-        // stands.
         const bool ascii = IsAscii(record.Text);
         const auto field = [&](std::size_t role) {
-            const std::size_t column = columns[role];
-            if (ascii && column < record.Fields.size()) {
-                const std::string_view text = record.Fields[column];
-                if (text.empty() || text.front() != '"') {
-                    return text;
-                }
-            }
-            return reader.Get(record, column, role);
+            return ascii ? reader.GetAscii(record, columns[role], role)
+                         : reader.Get(record, columns[role], role);
         };
         Address address;
         address.Comune = field(ComuneColumn);

@@ -44,7 +44,7 @@ public:
         const Comune* Found = nullptr; // the comune, or nothing
         bool Ambiguous = false;        // several comuni and nothing to choose between them
         // Where the name is a locality's inside the comune: its own CAPs, five digits each, one
-        // blank between two; else empty.
+        // blank between two (LocalityCaps::Hold finds one); else empty.
         std::string_view PlaceCaps = {};
         // The name alone chose, whatever the province and CAP: its places are of one comune.
         bool ByNameAlone = false;
@@ -62,10 +62,6 @@ public:
     }
     // Whether a CAP of five digits is one of the comune's.
     bool HasCap(const Comune& c, std::string_view cap) const;
-    // Whether CAPs written as Choice::PlaceCaps writes them hold a CAP.
-    static bool CapsHold(std::string_view caps, std::string_view cap) {
-        return LocalityCaps::Hold(caps, cap);
-    }
     // The CAPs of a locality of that name inside the comune (as Choice::PlaceCaps), or empty
     // when the comune has no locality of that name. key is scratch kept by the caller.
     std::string_view PlaceCapsIn(std::string_view name, const Comune& c, std::string& key) const;

@@ -35,8 +35,6 @@ import {
     writeAtomically,
 } from "./script-io.mjs";
 
-export { parseCsv };
-
 export const Header = ["codice", "nome", "sigla", "tipo", "codice_ex", "catasto_ex"];
 
 // The kinds of name, in the order one wins over another when a comune has the same name and

@@ -9,7 +9,8 @@
 //   codice TAB nome TAB sigla TAB cap TAB regola
 // codice: ISTAT code of the comune it lies in (as in comuni-ita.tsv); nome: its name as the
 // tables write names (upper case; the accent GeoNames writes as an apostrophe put back: RICÒ);
-// sigla: its province; cap: its CAP; regola: how its comune was found, one of Rules (frazioni-tsv.mjs).
+// sigla: its province; cap: its CAP; regola: how its comune was found, one of Rules
+// (frazioni-tsv.mjs).
 //
 // GeoNames does not say which comune a locality belongs to. The place of a merged comune is in
 // the comune it went into (comuni-nomi.tsv). Else its CAP says it where one comune of the
@@ -26,7 +27,7 @@ import { fileURLToPath } from "node:url";
 
 import { buildTables, parseNamesList } from "./comuni-cap.mjs";
 import { compareText, letterKey } from "./cp1252.mjs";
-import { Header, Patterns, Rules, parseLocalities, tsvText } from "./frazioni-tsv.mjs";
+import { Rules, tsvText } from "./frazioni-tsv.mjs";
 import { parseCurrentList } from "./localita.mjs";
 import { BoundaryIndex, parsePlaces, readBoundaries } from "./places.mjs";
 import {
@@ -36,9 +37,6 @@ import {
     readInput,
     writeAtomically,
 } from "./script-io.mjs";
-
-// The table's own format, for the derivation's callers and tests.
-export { Header, Patterns, Rules, parseLocalities, tsvText };
 
 // Why a place is not taken as a locality.
 export const LeftOut = {

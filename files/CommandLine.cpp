@@ -9,8 +9,7 @@ std::vector<std::string> GivenArguments(int argc, char* argv[]) {
 } // namespace
 
 ToolRequest ReadToolArguments(const std::vector<std::string>& args,
-                              const std::vector<std::string_view>& options,
-                              const OptionValue& take) {
+                              std::span<const std::string_view> options, const OptionValue& take) {
     ToolRequest request;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,5 +43,4 @@ using OptionValue =
 // that starts with '-' is an unknown option, but "-" alone (standard input or output) is an
 // operand like any other argument.
 ToolRequest ReadToolArguments(const std::vector<std::string>& args,
-                              const std::vector<std::string_view>& options,
-                              const OptionValue& take);
+                              std::span<const std::string_view> options, const OptionValue& take);

@@ -23,6 +23,7 @@ namespace {
 #else
 #define ZIPLO_USER_TABLES "$XDG_DATA_HOME/ziplo"
 #endif
+constexpr std::string_view Options[] = {"--out"};
 constexpr std::string_view Usage =
     "usage: ziplo-import-streets [--out DIR] CITY FILE.csv\n"
     "       ziplo-import-streets [--out DIR] CITY FILE.osm.pbf|FILE.osm|FILE.osm.bz2\n"
@@ -193,7 +194,7 @@ int RunImportStreets(const std::vector<std::string>& args, const std::string& ta
                      std::ostream& out, std::ostream& err) {
     std::filesystem::path outDir = PathFromText(tablesDir);
     const ToolRequest request = ReadToolArguments(
-        args, {"--out"},
+        args, Options,
         [&outDir](std::size_t, std::optional<std::string> dir) -> std::optional<std::string> {
             if (!dir) {
                 return "--out needs a directory";

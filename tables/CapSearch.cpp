@@ -68,23 +68,23 @@ std::optional<std::size_t> FindRowByCap(const RowStore& rows, std::string_view d
     // rows, 44123 finds the one that shows 44123. Where the list's places are known, a comune
     // comes before the localities inside it: 38057 is PERGINE VALSUGANA, not its CANALE, which
     // the alphabet puts first.
-    const auto shows = [&](std::size_t r) { return AnyCapBegins(CapView(rows.Row(r)), digits); };
-    for (std::size_t r = 0; r < rows.Count() && !places.Empty(); ++r) {
-        if (places.Known(r) && shows(r)) {
-            return r;
-        }
-    }
-    for (std::size_t r = 0; r < rows.Count() && !places.Empty(); ++r) {
-        if (AnyCapBegins(places.CapsOf(r), digits)) {
-            return r;
-        }
-    }
+    // One pass: the first row of each kind is kept until a known place's own CAP is found.
+    // A list without known places (a city's streets) only looks at what its rows show.
+    const bool lookAtPlaces = !places.Empty();
+    std::optional<std::size_t> placeHas;
+    std::optional<std::size_t> anyShows;
     for (std::size_t r = 0; r < rows.Count(); ++r) {
-        if (shows(r)) {
-            return r;
+        if (AnyCapBegins(CapView(rows.Row(r)), digits)) {
+            if (lookAtPlaces && places.Known(r)) {
+                return r;
+            }
+            anyShows = anyShows.value_or(r);
+        }
+        if (lookAtPlaces && !placeHas && AnyCapBegins(places.CapsOf(r), digits)) {
+            placeHas = r;
         }
     }
-    return std::nullopt;
+    return placeHas ? placeHas : anyShows;
 }
 
 std::optional<std::size_t> FindRowByNameOrCap(const RowStore& rows, std::string_view text,

@@ -120,6 +120,14 @@ public:
         return FieldAsCp1252(FieldText(record.Fields[column], s.Unquoted), s.Converted, read,
                              approximated);
     }
+    // The same for a record of plain ASCII (IsAscii of its text), told once for the record: no
+    // field of it needs converting.
+    std::string_view GetAscii(const CsvRecordView& record, std::size_t column, std::size_t slot) {
+        if (column >= record.Fields.size()) {
+            return {};
+        }
+        return FieldText(record.Fields[column], m_slots[slot].Unquoted);
+    }
 
 private:
     struct Scratch {

@@ -13,9 +13,9 @@ import {
     deriveNames,
     joinedHalves,
     parseAnpr,
-    parseCsv,
     parseCurrentJson,
 } from "../../data/comuni-nomi.mjs";
+import { parseCsv } from "../../data/script-io.mjs";
 import { buildTables, parseNamesList, rowsBytes } from "../../data/comuni-cap.mjs";
 import { cp1252, tempDirRunner } from "./test-support.mjs";
 

@@ -12,12 +12,8 @@ import { join, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { deriveNames } from "../../data/comuni-nomi.mjs";
-import {
-    deriveLocalities,
-    localityName,
-    parseLocalities,
-    tsvText,
-} from "../../data/frazioni.mjs";
+import { deriveLocalities, localityName } from "../../data/frazioni.mjs";
+import { parseLocalities, tsvText } from "../../data/frazioni-tsv.mjs";
 import {
     BoundaryIndex,
     parseBoundaries,
