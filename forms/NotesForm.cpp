@@ -8,12 +8,10 @@
 
 #include <QCloseEvent>
 #include <QFile>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -127,14 +125,14 @@ void TNotesForm::BitBtn1Click() {
 void TNotesForm::ShowNotes() {
     if (!m_placed) {
         m_placed = true;
-        CentreOnScreen();
+        CentreOnScreen(this);
         show();
         // The frame is known only once the window is on screen: centre the outer size then,
         // unless the user has already moved it.
         const QPoint placed = pos();
         QTimer::singleShot(0, this, [this, placed] {
             if (pos() == placed) {
-                CentreOnScreen();
+                CentreOnScreen(this);
             }
         });
     } else {
@@ -142,17 +140,6 @@ void TNotesForm::ShowNotes() {
     }
     raise();
     activateWindow();
-}
-
-void TNotesForm::CentreOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) {
-        return;
-    }
-    const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size();
-    move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
-         area.y() + std::max(0, (area.height() - outer.height()) / 2));
 }
 
 void TNotesForm::closeEvent(QCloseEvent* event) {

@@ -33,7 +33,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void CentreOnScreen();
-
     bool m_placed = false;
 };

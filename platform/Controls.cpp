@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <algorithm>
+
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (OnChange) {
@@ -148,7 +150,8 @@ bool RunDialog(QDialog& dialog, const std::function<void()>& runner) {
 void CentreOnScreen(QWidget* window) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        window->move(area.x() + (area.width() - window->width()) / 2,
-                     area.y() + (area.height() - window->height()) / 2);
+        const QSize outer = window->frameGeometry().size();
+        window->move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                     area.y() + std::max(0, (area.height() - outer.height()) / 2));
     }
 }

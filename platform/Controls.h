@@ -93,6 +93,7 @@ bool RunDialog(QDialog& dialog, const std::function<void()>& runner);
 // Sets a widget's background to a colour.
 void SetBackground(QWidget* widget, TColor color);
 
-// Moves a window to the centre of the primary screen (its whole area, as the splash and About
-// windows have always stood); without a screen it stays where it is.
+// Moves a window, frame and all once it has one, to the centre of the primary screen (its whole
+// area, as the splash and About windows have always stood), its top left never off the screen;
+// without a screen it stays where it is.
 void CentreOnScreen(QWidget* window);
