@@ -128,7 +128,7 @@ void TCapForm::CheckListFile(const std::string& path) {
     } catch (const CheckError& e) {
         throw CheckTexts::FailureMessage(e, job.In, {});
     }
-    job.Out = CheckedListPath(job.In);
+    job.Out = CheckedListPath(job.In, job.Input->Form());
     job.Output = BeginCheckedList(job.In, job.Out);
     if (!job.Output) {
         return;
