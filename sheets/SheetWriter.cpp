@@ -208,7 +208,7 @@ SheetWriter::SheetWriter(std::vector<NumberFormat> formats, std::string_view she
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = m_book->TempFolder.data();
-    options.use_zip64 = LXW_TRUE;
+    options.use_zip64 = LXW_FALSE; // a checked list is far below 4 GB
     const std::string path = m_book->Path.string();
     m_book->Workbook = workbook_new_opt(path.c_str(), &options);
     if (m_book->Workbook == nullptr) {

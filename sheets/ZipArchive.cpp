@@ -126,7 +126,7 @@ void ZipArchive::Adopt(void* opaque) {
     }
     zip_error_t error;
     zip_error_init(&error);
-    m_zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    m_zip = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (m_zip == nullptr) {
         zip_source_free(source);
         const int code = zip_error_code_zip(&error);
