@@ -404,6 +404,10 @@ CheckSummary CheckSpreadsheet(std::FILE* in, std::string head, const CheckOutput
 } // namespace
 
 ListForm ListFormOf(std::FILE* in) {
+    // A pipe's first bytes, once read, would be lost to the check.
+    if (std::fseek(in, 0, SEEK_CUR) != 0) {
+        return ListForm::Csv;
+    }
     char head[ziplo::ContainerHeadSize];
     const std::size_t got = std::fread(head, 1, sizeof head, in);
     if (std::fseek(in, 0, SEEK_SET) != 0) {
@@ -439,17 +443,20 @@ CheckSummary CheckList(std::FILE* in, const CheckOutput& out, AddressChecker& ch
     }
     std::size_t given = 0;
     CsvReader stream([&](char* into, std::size_t room) -> std::size_t {
+        std::size_t n = 0;
         if (given < head.size()) {
-            const std::size_t n = std::min(room, head.size() - given);
+            n = std::min(room, head.size() - given);
             std::memcpy(into, head.data() + given, n);
             given += n;
-            return n;
         }
-        const std::size_t got = std::fread(into, 1, room, in);
-        if (got == 0 && std::ferror(in)) {
-            throw CsvReadError(std::string("read error: ") + std::strerror(errno));
+        if (n < room) {
+            const std::size_t got = std::fread(into + n, 1, room - n, in);
+            if (got == 0 && std::ferror(in)) {
+                throw CsvReadError(std::string("read error: ") + std::strerror(errno));
+            }
+            n += got;
         }
-        return got;
+        return n;
     });
     CheckSummary summary;
     CsvList list(stream, out, summary);
