@@ -50,6 +50,14 @@ constexpr std::string_view Usage =
     "Outcomes: ok, completato, diverso, cap del comune, via richiesta, via non trovata, comune"
     " sconosciuto, ambiguo (see the manual page). The count of each goes to standard error.\n";
 
+// A name whose extension is one of those, in any letter case.
+bool NamedAs(const fs::path& path, std::initializer_list<std::string_view> extensions) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+}
+
 void Print(std::FILE* out, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), out);
     std::fflush(out);
@@ -78,7 +86,14 @@ InputFile::~InputFile() {
 fs::path CheckedListPath(const fs::path& in, ListForm form) {
     fs::path name = in.stem();
     name += "-checked";
-    name += form == ListForm::Spreadsheet ? fs::path(".xlsx") : in.extension();
+    if (form == ListForm::Spreadsheet) {
+        name += ".xlsx";
+    } else if (NamedAs(in, {".xlsx", ".xlsm", ".ods", ".xls"})) {
+        // CSV text under a workbook's name: its checked copy is CSV, and named so.
+        name += ".csv";
+    } else {
+        name += in.extension();
+    }
     return in.parent_path() / name;
 }
 
@@ -175,7 +190,9 @@ struct ListPlaces {
     fs::path Out;
     std::string InName;
     std::string OutName;
-    ListForm Form = ListForm::Csv; // as its first bytes tell, for a file
+    ListForm Form = ListForm::Csv; // as its first bytes tell
+    bool FormKnown = false;        // a regular file's; a stream's is told only as it is read
+    bool OutNamed = false;         // given on the command line
 };
 
 // What a list file's first bytes say it is; CSV for one that cannot be opened (which is told
@@ -194,25 +211,17 @@ ListForm ListFormAt(const fs::path& path) {
     return form;
 }
 
-// A name whose extension is one of those, in any letter case.
-bool NamedAs(const fs::path& path, std::initializer_list<std::string_view> extensions) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
-}
-
 // An output named for the other form than the list's: a workbook in a file called .csv would
 // open as garbage, and a CSV file called .xlsx not at all.
 std::optional<std::string> OutputOfAnotherForm(const ListPlaces& places) {
-    if (places.FromStdin || places.ToStdout || places.Out.empty()) {
+    if (!places.FormKnown || !places.OutNamed || places.ToStdout) {
         return std::nullopt;
     }
     if (places.Form == ListForm::Spreadsheet && !NamedAs(places.Out, {".xlsx"})) {
         return places.InName + " is a spreadsheet, and its checked list is an .xlsx workbook: "
                                "name the output OUT.xlsx, or - for standard output";
     }
-    if (places.Form == ListForm::Csv && NamedAs(places.Out, {".xlsx", ".ods", ".xls"})) {
+    if (places.Form == ListForm::Csv && NamedAs(places.Out, {".xlsx", ".xlsm", ".ods", ".xls"})) {
         return places.InName + " is CSV, and its checked list is CSV too: name the output "
                                "OUT.csv";
     }
@@ -230,10 +239,12 @@ ListPlaces PlacesOf(const std::vector<std::string>& operands) {
     }
     const bool regularInput =
         !places.FromStdin && (fs::is_regular_file(places.In, ec) || !fs::exists(places.In, ec));
-    if (!places.FromStdin) {
+    if (!places.FromStdin && fs::is_regular_file(places.In, ec)) {
         places.Form = ListFormAt(places.In);
+        places.FormKnown = true;
     }
     if (operands.size() == 2) {
+        places.OutNamed = true;
         places.ToStdout = operands[1] == "-";
         if (!places.ToStdout) {
             places.Out = fs::absolute(PathFromText(operands[1]), ec);
