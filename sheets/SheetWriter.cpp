@@ -105,8 +105,6 @@ struct SheetWriter::Book {
     lxw_worksheet* Sheet = nullptr;
     bool Closed = false;
     std::vector<NumberFormat> Formats;
-    std::uint16_t DateFormat = 0;
-    std::uint16_t DateTimeFormat = 0;
     std::map<std::tuple<std::uint16_t, bool, bool, std::uint32_t, std::uint32_t>, lxw_format*>
         Made;
     std::vector<std::uint16_t> Widths;
@@ -200,11 +198,7 @@ SheetWriter::SheetWriter(std::vector<NumberFormat> formats, std::string_view she
     if (m_book->Formats.empty()) {
         m_book->Formats.emplace_back();
     }
-    // The system's short date, and with the time.
-    m_book->DateFormat = static_cast<std::uint16_t>(m_book->Formats.size());
-    m_book->Formats.push_back({14, {}});
-    m_book->DateTimeFormat = static_cast<std::uint16_t>(m_book->Formats.size());
-    m_book->Formats.push_back({22, {}});
+
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = m_book->TempFolder.data();
@@ -251,10 +245,6 @@ void SheetWriter::Cell(std::uint32_t row, std::uint32_t column, const SheetCell&
     case CellType::Date: {
         lxw_datetime date{};
         if (ReadDate(cell.Text, date)) {
-            if (cell.Format == 0) {
-                // A date read without a format of its own still shows as a date.
-                format = b.FormatFor(cell.Text.size() > 10 ? b.DateTimeFormat : b.DateFormat, look);
-            }
             b.Check(worksheet_write_datetime(b.Sheet, row, col, &date, format), row, column);
             b.Widen(column, cell.Text.size() > 10 ? 19 : 10);
             return;
