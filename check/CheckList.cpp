@@ -284,7 +284,16 @@ public:
         if (cell == m_row.Cells.end() || cell->Column != column) {
             return {};
         }
-        return FieldAsCp1252(cell->Text, m_scratch[slot]);
+        // A CAP the sheet holds as a number lost its leading zeros, however many: 51 is 00051.
+        const std::string_view text = cell->Text;
+        if (slot == CapColumn && cell->Type == ziplo::CellType::Number && !text.empty() &&
+            text.size() < 5 && text.find_first_not_of("0123456789") == std::string_view::npos) {
+            std::string& padded = m_scratch[slot];
+            padded.assign(5 - text.size(), '0');
+            padded += text;
+            return padded;
+        }
+        return FieldAsCp1252(text, m_scratch[slot]);
     }
 
     void WriteRow(const CheckResult& result) {
