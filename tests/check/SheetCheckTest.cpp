@@ -186,6 +186,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "cell A2 names shared string 3 of 1"}),
     CaseName{});
 
+TEST_F(SheetCheckTest, ACapHeldAsANumberLostEveryLeadingZero) {
+    m_dir.Write("program/comuni-cap.txt",
+                FixtureTables().at("comuni-cap.txt") + "ALLUMIERE\t00051\tRM\t058004\r\n");
+    const std::string in = m_dir.File("list.xlsx");
+    // A number 51 is the CAP 00051; a text "51" is no CAP at all.
+    MakeZip(in, XlsxParts(OneSheet("<row r=\"1\"><c t=\"inlineStr\"><is><t>Comune</t></is></c>"
+                                   "<c t=\"inlineStr\"><is><t>CAP</t></is></c></row>"
+                                   "<row r=\"2\"><c t=\"inlineStr\"><is><t>Allumiere</t></is>"
+                                   "</c><c><v>51</v></c></row>"
+                                   "<row r=\"3\"><c t=\"inlineStr\"><is><t>Allumiere</t></is>"
+                                   "</c><c t=\"inlineStr\"><is><t>51</t></is></c></row>")));
+    ASSERT_EQ(Run({in}), 0) << m_err;
+    const std::vector<std::string> rows = Rows(m_dir.File("list-checked.xlsx"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1], "A2=Allumiere|B2=51|C2=00051|D2=RM|E2=ok");
+    EXPECT_EQ(rows[2], "A3=Allumiere|B3=51|C3=00051|D3=RM|E3=diverso");
+}
+
 TEST_F(SheetCheckTest, AnOutputOfTheOtherFormIsRefused) {
     const std::string in = m_dir.Write("clienti.xlsx", ReadWholeFile(Fixture("clienti.xlsx")));
     EXPECT_EQ(Run({in, m_dir.File("out.csv")}), 2);
