@@ -30,6 +30,13 @@ bool IsDrawing(const XmlName& name) {
 // The formats an OpenDocument cell's type gives it in the checked workbook.
 enum OdsFormat : std::uint16_t { General, Percent, Currency, Date, DateTime };
 
+// A table's name as kept: content.xml may be large, its names are not.
+std::string KeptName(const char* text) {
+    constexpr std::size_t Longest = 1024;
+    const std::string_view name = text == nullptr ? std::string_view() : std::string_view(text);
+    return std::string(name.substr(0, Longest));
+}
+
 std::uint64_t RepeatOf(const char** attributes, std::string_view name) {
     std::uint64_t n = 1;
     if (const char* text = Attribute(attributes, name)) {
@@ -48,8 +55,7 @@ public:
     void Start(const XmlName& name, const char** attributes) override {
         if (name.Local == "table" && IsTable(name) && m_cells == 0 &&
             Names.size() < SheetLimits::Columns) {
-            const char* text = Attribute(attributes, "name");
-            Names.emplace_back(text == nullptr ? "" : text);
+            Names.push_back(KeptName(Attribute(attributes, "name")));
         } else if (name.Local == "table-cell" && IsTable(name)) {
             ++m_cells;
         }
@@ -88,7 +94,7 @@ public:
                      NumberFormat{14, {}}, NumberFormat{22, {}}};
         if (m_zip->Has("meta.xml")) {
             TableCount count;
-            XmlStream meta(m_zip->Open("meta.xml"), count);
+            XmlStream meta(m_zip->Open("meta.xml", SheetLimits::SmallPart), count);
             while (meta.Step()) {
             }
             m_sheetCount = static_cast<std::size_t>(count.Count);
@@ -203,8 +209,7 @@ private:
     }
 
     void StartTable(const char** attributes) {
-        const char* text = Attribute(attributes, "name");
-        const std::string tableName = text == nullptr ? std::string() : std::string(text);
+        const std::string tableName = KeptName(Attribute(attributes, "name"));
         if (m_sheetNames.size() < m_tables + 1 && m_sheetNames.size() < SheetLimits::Columns) {
             m_sheetNames.push_back(tableName);
         }

@@ -52,6 +52,9 @@ struct SheetLimits {
     static constexpr std::uint64_t InflateRatio = 200;
     static constexpr std::uint64_t InflateFloor = std::uint64_t{64} << 20;
     static constexpr std::uint64_t InflateCeiling = std::uint64_t{4} << 30;
+    // The workbook's small parts (its list of sheets, relationships, styles), whose names and
+    // codes are kept while the sheet is read, inflate to far less.
+    static constexpr std::uint64_t SmallPart = std::uint64_t{64} << 20;
     // The text of one row, all its cells together, as CSV's longest record.
     static constexpr std::size_t RowText = std::size_t{1} << 20;
     // The table of shared strings kept in memory, text and index together.

@@ -11,8 +11,10 @@ namespace ziplo {
 
 namespace {
 
-void ParseWhole(const ZipArchive& zip, std::string_view part, XmlHandler& handler) {
-    XmlStream stream(zip.Open(part), handler);
+// A small part read whole: what is kept of it stays within SheetLimits::SmallPart.
+void ParseWhole(const ZipArchive& zip, std::string_view part, XmlHandler& handler,
+                std::uint64_t limit = SheetLimits::SmallPart) {
+    XmlStream stream(zip.Open(part, limit), handler);
     while (stream.Step()) {
     }
 }
@@ -271,7 +273,7 @@ public:
         : m_zip(std::move(zip)) {
         m_format = SheetFormat::Xlsx;
         if (!sharedPart.empty() && m_zip->Has(sharedPart)) {
-            ParseWhole(*m_zip, sharedPart, m_shared);
+            ParseWhole(*m_zip, sharedPart, m_shared, ~std::uint64_t{0});
         }
         if (!stylesPart.empty() && m_zip->Has(stylesPart)) {
             StylesHandler styles(m_formats);
@@ -485,9 +487,11 @@ private:
             break;
         case XlsxType::Number: {
             const std::string_view value = TrimmedXml(m_cells.CellText());
-            const std::string kept(value);
-            m_cells.DropCell();
-            m_cells.Append(kept);
+            if (value.size() != m_cells.CellText().size()) {
+                const std::string kept(value);
+                m_cells.DropCell();
+                m_cells.Append(kept);
+            }
             type = CellType::Number;
             break;
         }

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -146,7 +147,7 @@ bool ZipArchive::Has(std::string_view name) const {
     return zip_name_locate(m_zip, std::string(name).c_str(), ZIP_FL_ENC_RAW) >= 0;
 }
 
-std::unique_ptr<ZipMember> ZipArchive::Open(std::string_view name) const {
+std::unique_ptr<ZipMember> ZipArchive::Open(std::string_view name, std::uint64_t limit) const {
     const std::string text(name);
     const zip_int64_t index = zip_name_locate(m_zip, text.c_str(), ZIP_FL_ENC_RAW);
     if (index < 0) {
@@ -157,7 +158,7 @@ std::unique_ptr<ZipMember> ZipArchive::Open(std::string_view name) const {
     if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
         RefuseZip(zip_error_code_zip(zip_get_error(m_zip)));
     }
-    const std::uint64_t limit = SheetLimits::InflateLimit(m_size);
+    limit = std::min(limit, SheetLimits::InflateLimit(m_size));
     const std::uint64_t declared = (stat.valid & ZIP_STAT_SIZE) != 0 ? stat.size : 0;
     if (declared > limit) {
         throw SheetError(text + " claims " + Megabytes(declared) +
@@ -177,16 +178,6 @@ std::unique_ptr<ZipMember> ZipArchive::Open(std::string_view name) const {
         RefuseZip(code);
     }
     return std::make_unique<ZipMember>(file, text, declared, limit);
-}
-
-std::string ZipArchive::ReadAll(std::string_view name) const {
-    const std::unique_ptr<ZipMember> member = Open(name);
-    std::string bytes;
-    char buffer[16384];
-    for (std::size_t got; (got = member->Read(buffer, sizeof buffer)) > 0;) {
-        bytes.append(buffer, got);
-    }
-    return bytes;
 }
 
 } // namespace ziplo

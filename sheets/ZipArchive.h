@@ -54,11 +54,10 @@ public:
     ZipArchive& operator=(const ZipArchive&) = delete;
 
     bool Has(std::string_view name) const;
-    // The member of that name. Throws SheetError when there is none, or it claims more than its
-    // bound.
-    std::unique_ptr<ZipMember> Open(std::string_view name) const;
-    // A small member whole (a workbook's list of sheets), within its bound.
-    std::string ReadAll(std::string_view name) const;
+    // The member of that name, bounded by the file's size or by limit where that is lower.
+    // Throws SheetError when there is none, or it claims more than its bound.
+    std::unique_ptr<ZipMember> Open(std::string_view name,
+                                    std::uint64_t limit = ~std::uint64_t{0}) const;
 
     std::uint64_t Size() const { return m_size; }
 

@@ -5,6 +5,7 @@
 #include "TempDir.h"
 
 #include "CheckCommand.h"
+#include "sheets/Sheet.h"
 #include "ScopedEnv.h"
 #include "ScopedProgramPath.h"
 
@@ -308,6 +309,17 @@ INSTANTIATE_TEST_SUITE_P(
                             "comune\nForli\n\"" + std::string(3 << 20, 'x') + "\"\n",
                             "line 3: a record is longer than 1 MiB"}),
     CaseName{});
+
+TEST_F(CheckFileTest, ABuildWithoutSpreadsheetsAsksForTheListAsCsv) {
+    if (ziplo::SpreadsheetsSupported()) {
+        GTEST_SKIP() << "this build reads spreadsheets";
+    }
+    const std::string in = m_dir.Write("list.xlsx", std::string("PK\x03\x04\x14\0\0\0", 8));
+    const std::vector<std::string> before = Entries();
+    EXPECT_EQ(Run({in}), 1);
+    EXPECT_THAT(m_err, HasSubstr("reads lists in CSV only; save the spreadsheet as CSV"));
+    EXPECT_EQ(Entries(), before);
+}
 
 TEST_F(CheckFileTest, AnUnreadableInputIsReported) {
     EXPECT_EQ(Run({m_dir.File("missing.csv"), m_dir.File("out.csv")}), 1);
