@@ -46,7 +46,8 @@ struct CheckStreams {
 };
 
 // ziplo-check [--comune|--provincia|--cap|--indirizzo|--civico|--localita COLUMN]...
-// [--foglio SHEET] IN.csv|IN.xlsx|IN.ods|- [OUT|-], --help, --version. Returns the exit code: 0 done, 1 the check failed (a column named is not in
-// the list among the reasons), 2 wrong arguments.
+// [--foglio SHEET] IN.csv|IN.xlsx|IN.ods|- [OUT|-], --help, --version. Returns the exit code: 0
+// done, 1 the check failed (a column named is not in the list among the reasons), 2 wrong
+// arguments.
 int RunZiploCheck(const std::vector<std::string>& args, const TableSource& tables,
                   const CheckStreams& streams);

@@ -314,7 +314,7 @@ public:
         m_writer->Text(m_row.Number, m_width, result.Cap);
         m_writer->Text(m_row.Number, m_width + 1, result.Prov);
         m_writer->Text(m_row.Number, m_width + 2, OutcomeText(result.Result),
-                      {false, true, ziplo::StandingColor(standing), ziplo::StandingInk(standing)});
+                       {false, true, ziplo::StandingColor(standing), ziplo::StandingInk(standing)});
     }
 
     std::uint64_t BytesRead() const { return m_reader.Position(); }
@@ -423,7 +423,7 @@ ListForm ListFormOf(std::FILE* in) {
         return ListForm::Csv;
     }
     return ziplo::ContainerOf({head, got}) == ziplo::Container::Zip ? ListForm::Spreadsheet
-                                                                     : ListForm::Csv;
+                                                                    : ListForm::Csv;
 }
 
 CheckSummary CheckList(std::FILE* in, const CheckOutput& out, AddressChecker& checker,

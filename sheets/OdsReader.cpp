@@ -110,7 +110,8 @@ public:
             m_sheetNames = std::move(names.Names);
             m_sheetCount = m_sheetNames.size();
         }
-        m_stream = std::make_unique<XmlStream>(m_zip->Open("content.xml"), static_cast<XmlHandler&>(*this));
+        m_stream = std::make_unique<XmlStream>(m_zip->Open("content.xml"),
+                                               static_cast<XmlHandler&>(*this));
     }
 
     bool Next(SheetRow& row) override {
@@ -169,8 +170,8 @@ private:
         } else if (name.Local == "table-row") {
             m_rowRepeat = RepeatOf(attributes, "number-rows-repeated");
             m_column = 0;
-            m_cells.Begin(static_cast<std::uint32_t>(std::min<std::uint64_t>(
-                m_nextRow, SheetLimits::Rows - 1)));
+            m_cells.Begin(static_cast<std::uint32_t>(
+                std::min<std::uint64_t>(m_nextRow, SheetLimits::Rows - 1)));
         } else if (name.Local == "table-cell" || name.Local == "covered-table-cell") {
             StartCell(attributes);
         }

@@ -37,9 +37,7 @@ public:
     }
     // Where the cell being read starts, so that its text can be read or replaced.
     void BeginCell() { m_cellStart = m_text.size(); }
-    std::string_view CellText() const {
-        return std::string_view(m_text).substr(m_cellStart);
-    }
+    std::string_view CellText() const { return std::string_view(m_text).substr(m_cellStart); }
     std::string& Buffer() { return m_text; }
     std::size_t CellStart() const { return m_cellStart; }
     // The cell read ends at column, or is dropped when its text is empty.

@@ -89,8 +89,8 @@ bool ReadDate(std::string_view text, lxw_datetime& date) {
             return false;
         }
     }
-    if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 ||
-        hour > 23 || minute > 59 || second < 0 || second >= 60) {
+    if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
+        minute > 59 || second < 0 || second >= 60) {
         return false;
     }
     date = {year, month, day, hour, minute, second};
@@ -105,8 +105,7 @@ struct SheetWriter::Book {
     lxw_worksheet* Sheet = nullptr;
     bool Closed = false;
     std::vector<NumberFormat> Formats;
-    std::map<std::tuple<std::uint16_t, bool, bool, std::uint32_t, std::uint32_t>, lxw_format*>
-        Made;
+    std::map<std::tuple<std::uint16_t, bool, bool, std::uint32_t, std::uint32_t>, lxw_format*> Made;
     std::vector<std::uint16_t> Widths;
     std::string Scratch;
     std::uint32_t LastRow = 0;
@@ -209,8 +208,8 @@ SheetWriter::SheetWriter(std::vector<NumberFormat> formats, std::string_view she
         throw SheetError("cannot begin the checked workbook");
     }
     const std::string name(sheetName);
-    const bool valid = !name.empty() && workbook_validate_sheet_name(m_book->Workbook,
-                                                                     name.c_str()) == LXW_NO_ERROR;
+    const bool valid = !name.empty() &&
+                       workbook_validate_sheet_name(m_book->Workbook, name.c_str()) == LXW_NO_ERROR;
     m_book->Sheet = workbook_add_worksheet(m_book->Workbook, valid ? name.c_str() : "Elenco");
     if (m_book->Sheet == nullptr) {
         throw SheetError("cannot begin the checked workbook's sheet");
@@ -287,7 +286,8 @@ void SheetWriter::Finish(const std::function<void(std::string_view)>& out) {
             continue;
         }
         // The filter's button takes about two characters beside a header.
-        const double width = static_cast<double>(std::max<std::size_t>(b.Widths[c], NarrowestColumn)) + 2;
+        const double width =
+            static_cast<double>(std::max<std::size_t>(b.Widths[c], NarrowestColumn)) + 2;
         worksheet_set_column(b.Sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width,
                              nullptr);
     }

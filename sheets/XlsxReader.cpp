@@ -2,8 +2,8 @@
 // its shared strings and its styles; the sheet chosen is read row by row as it inflates.
 #include "RowCells.h"
 #include "SheetFormats.h"
-#include "XmlText.h"
 #include "XmlStream.h"
+#include "XmlText.h"
 
 #include <algorithm>
 
@@ -280,7 +280,8 @@ public:
             ParseWhole(*m_zip, stylesPart, styles);
             m_styleFormats = std::move(styles.StyleFormats);
         }
-        m_stream = std::make_unique<XmlStream>(m_zip->Open(sheetPart), static_cast<XmlHandler&>(*this));
+        m_stream =
+            std::make_unique<XmlStream>(m_zip->Open(sheetPart), static_cast<XmlHandler&>(*this));
     }
 
     void SetNames(std::vector<std::string> names, std::size_t chosen) {
@@ -372,8 +373,9 @@ private:
             }
         }
         if (number > SheetLimits::Rows) {
-            throw SheetError(Where() + "row " + std::to_string(number) + " lies past the last row " +
-                             std::to_string(SheetLimits::Rows) + " a sheet has");
+            throw SheetError(Where() + "row " + std::to_string(number) +
+                             " lies past the last row " + std::to_string(SheetLimits::Rows) +
+                             " a sheet has");
         }
         if (number <= m_lastRow) {
             throw SheetError(Where() + "row " + std::to_string(number) + " comes after row " +
@@ -561,13 +563,11 @@ std::unique_ptr<SheetReader> OpenXlsx(std::unique_ptr<ZipArchive>& zip, std::str
     if (!sheetPart.ends_with(".xml")) {
         throw SheetError("the sheet \"" + names[chosen] + "\" is not a worksheet (a chart?)");
     }
-    const std::string sharedPart = target([](const Relationship& r) {
-        return std::string_view(r.Type).ends_with("/sharedStrings");
-    });
+    const std::string sharedPart = target(
+        [](const Relationship& r) { return std::string_view(r.Type).ends_with("/sharedStrings"); });
     const std::string stylesPart =
         target([](const Relationship& r) { return std::string_view(r.Type).ends_with("/styles"); });
-    auto reader =
-        std::make_unique<XlsxReader>(std::move(zip), sheetPart, sharedPart, stylesPart);
+    auto reader = std::make_unique<XlsxReader>(std::move(zip), sheetPart, sharedPart, stylesPart);
     reader->SetNames(std::move(names), chosen);
     return reader;
 }

@@ -138,8 +138,8 @@ void XmlStream::Throw() {
         code == XML_ERROR_EXTERNAL_ENTITY_HANDLING) {
         throw SheetError(m_member->Name() + " uses entities that no spreadsheet uses" + where);
     }
-    throw SheetError(m_member->Name() + " is not well-formed XML: " +
-                     XML_ErrorString(code) + where);
+    throw SheetError(m_member->Name() + " is not well-formed XML: " + XML_ErrorString(code) +
+                     where);
 }
 
 bool XmlStream::Step() {

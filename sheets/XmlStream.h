@@ -67,7 +67,7 @@ private:
     XmlHandler& m_handler;
     XML_ParserStruct* m_parser;
     bool m_suspended = false;
-    bool m_final = false; // the last bytes were handed to the parser
+    bool m_final = false;         // the last bytes were handed to the parser
     std::size_t m_sinceEvent = 0; // bytes fed since the parser last told of something
     std::size_t m_depth = 0;
     std::exception_ptr m_error;

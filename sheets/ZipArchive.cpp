@@ -47,8 +47,7 @@ std::string Megabytes(std::uint64_t bytes) {
 }
 } // namespace
 
-ZipMember::ZipMember(zip_file* file, std::string name, std::uint64_t declared,
-                     std::uint64_t limit)
+ZipMember::ZipMember(zip_file* file, std::string name, std::uint64_t declared, std::uint64_t limit)
     : m_file(file), m_name(std::move(name)), m_declared(declared), m_limit(limit) {
 }
 
@@ -165,8 +164,7 @@ std::unique_ptr<ZipMember> ZipArchive::Open(std::string_view name, std::uint64_t
                          ", far more than a spreadsheet of this size holds: it is no list (a "
                          "zip bomb?)");
     }
-    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 &&
-        stat.encryption_method != ZIP_EM_NONE) {
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE) {
         throw SheetError("the workbook is locked by a password");
     }
     zip_file_t* file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0);

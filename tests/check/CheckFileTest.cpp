@@ -5,9 +5,9 @@
 #include "TempDir.h"
 
 #include "CheckCommand.h"
-#include "sheets/Sheet.h"
 #include "ScopedEnv.h"
 #include "ScopedProgramPath.h"
+#include "sheets/Sheet.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -142,8 +142,8 @@ std::string OneSheet(const std::string& rows) {
 TEST_P(RefusedWorkbookTest, StopsAndWritesNothing) {
     const std::string in = m_dir.File("list.xlsx");
     if (GetParam().parts.empty()) {
-        m_dir.Write("list.xlsx", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
-                                     std::string(504, '\0'));
+        m_dir.Write("list.xlsx",
+                    std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
     } else {
         MakeZip(in, GetParam().parts);
     }
@@ -163,7 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusedCase{"AnOldExcelWorkbook", {}, {}, 1, "Excel 97-2003"},
         RefusedCase{"AZipOfPhotos", {{"foto.jpg", "x"}}, {}, 1, "holds no spreadsheet"},
-        RefusedCase{"NoSuchSheet", XlsxParts(OneSheet(Header)), {"--foglio", "Fatture"}, 1,
+        RefusedCase{"NoSuchSheet",
+                    XlsxParts(OneSheet(Header)),
+                    {"--foglio", "Fatture"},
+                    1,
                     "no sheet \"Fatture\": its sheets are \"Foglio1\""},
         RefusedCase{"ACellAtTheLastColumnWithNoRoomToMove",
                     XlsxParts(OneSheet(Header + "<row r=\"1048576\"><c r=\"XFD1048576\" "

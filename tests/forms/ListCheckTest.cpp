@@ -666,8 +666,8 @@ TEST_F(ListCheckTest, ListDroppedOnTheSearchBoxIsCheckedNotTyped) {
 
 #ifdef ZIPLO_SHEET_FIXTURES
 TEST_F(ListCheckTest, ASpreadsheetDroppedIsCheckedIntoAWorkbook) {
-    const std::string list = WriteList(
-        ReadWholeFile(std::string(ZIPLO_SHEET_FIXTURES) + "/tiny.xlsx"), "tiny.xlsx");
+    const std::string list =
+        WriteList(ReadWholeFile(std::string(ZIPLO_SHEET_FIXTURES) + "/tiny.xlsx"), "tiny.xlsx");
     TCapForm& f = Start();
     Drop(&f, list);
     EXPECT_TRUE(QTest::qWaitFor([&f] { return f.CheckResultForm != nullptr; }, 20'000));
@@ -681,11 +681,11 @@ TEST_F(ListCheckTest, ASpreadsheetDroppedIsCheckedIntoAWorkbook) {
     EXPECT_EQ(f.CheckResultForm->Bars[static_cast<std::size_t>(Outcome::ComuneCap)]->Figures(),
               QStringLiteral("1 (50,0%)"));
     QTest::keyClick(f.CheckResultForm->OpenListButton, Qt::Key_Space);
-    EXPECT_EQ(m_opened, (std::vector<std::string>{
-                            QUrl::fromLocalFile(QString::fromStdString(
-                                                    m_dir.File("lists/tiny-checked.xlsx")))
-                                .toEncoded()
-                                .toStdString()}));
+    EXPECT_EQ(m_opened,
+              (std::vector<std::string>{
+                  QUrl::fromLocalFile(QString::fromStdString(m_dir.File("lists/tiny-checked.xlsx")))
+                      .toEncoded()
+                      .toStdString()}));
 }
 #endif
 

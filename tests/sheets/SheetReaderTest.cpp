@@ -71,23 +71,40 @@ std::vector<std::string> CellsOf(const std::string& path, std::string_view sheet
 // The list LibreOffice made from fixtures/clienti.csv: the CAPs numbers, as a spreadsheet keeps
 // them, the blank line an empty row.
 const std::vector<std::string> Clienti = {
-    "A1 s Cliente",       "B1 s Comune",
-    "C1 s Prov",          "D1 s CAP",
-    "E1 s Indirizzo",     "F1 s Civico",
-    "G1 s Importo",       "A2 s Rossi Mario",
-    "B2 s Roma",          "C2 s RM",
-    "D2 n 184",           "E2 s Via Cavour",
-    "F2 n 12",            "G2 n 10.5",
-    "A3 s Bianchi; Anna", "B3 s Forl\xC3\xAC",
-    "C3 s FC",            "D3 n 47121",
-    "E3 s Corso Garibaldi", "F3 n 1",
-    "A5 s Verdi",         "B5 s Bologna",
-    "C5 s BO",            "E5 s Via Agucchi",
-    "F5 n 129",           "G5 n 3",
-    "A6 s Neri",          "B6 s Paperopoli",
-    "D6 n 1",             "A7 s Esposito",
-    "B7 s San Giovanni in Fiore", "C7 s CS",
-    "D7 n 87055",         "G7 n -2",
+    "A1 s Cliente",
+    "B1 s Comune",
+    "C1 s Prov",
+    "D1 s CAP",
+    "E1 s Indirizzo",
+    "F1 s Civico",
+    "G1 s Importo",
+    "A2 s Rossi Mario",
+    "B2 s Roma",
+    "C2 s RM",
+    "D2 n 184",
+    "E2 s Via Cavour",
+    "F2 n 12",
+    "G2 n 10.5",
+    "A3 s Bianchi; Anna",
+    "B3 s Forl\xC3\xAC",
+    "C3 s FC",
+    "D3 n 47121",
+    "E3 s Corso Garibaldi",
+    "F3 n 1",
+    "A5 s Verdi",
+    "B5 s Bologna",
+    "C5 s BO",
+    "E5 s Via Agucchi",
+    "F5 n 129",
+    "G5 n 3",
+    "A6 s Neri",
+    "B6 s Paperopoli",
+    "D6 n 1",
+    "A7 s Esposito",
+    "B7 s San Giovanni in Fiore",
+    "C7 s CS",
+    "D7 n 87055",
+    "G7 n -2",
 };
 
 TEST(SheetReaderTest, ReadsTheListLibreOfficeSavedAsXlsxAndOds) {
@@ -139,8 +156,8 @@ TEST(SheetReaderTest, ReadsWhatOnlyOtherProgramsWrite) {
     EXPECT_EQ(row.Cells[4].Column, 5u);
     EXPECT_EQ(row.Cells[4].Text, "riga\rdue _x0041_");
     EXPECT_FALSE(reader->Next(row));
-    EXPECT_EQ(reader->Position(), static_cast<std::uint64_t>(std::filesystem::file_size(
-                                      Fixture("tiny.xlsx"))));
+    EXPECT_EQ(reader->Position(),
+              static_cast<std::uint64_t>(std::filesystem::file_size(Fixture("tiny.xlsx"))));
 }
 
 TEST(SheetReaderTest, ASheetIsChosenByNameOrNumber) {
@@ -179,10 +196,10 @@ TEST(SheetReaderTest, OpenDocumentRepeatsAndParagraphs) {
                      "</text:p></table:table-cell><table:table-cell office:value-type=\"date\" "
                      "office:date-value=\"2025-03-01\"/></table:table-row></table:table>"
                      "<table:table table:name=\"Due\"/>"));
-    EXPECT_EQ(CellsOf(path), (std::vector<std::string>{
-                                 "A1 s a  b\ncd", "D1 n 184", "E1 n 184", "A1000002 b TRUE",
-                                 "B1000002 d 2025-03-01", "A1000003 b TRUE",
-                                 "B1000003 d 2025-03-01"}));
+    EXPECT_EQ(CellsOf(path),
+              (std::vector<std::string>{"A1 s a  b\ncd", "D1 n 184", "E1 n 184", "A1000002 b TRUE",
+                                        "B1000002 d 2025-03-01", "A1000003 b TRUE",
+                                        "B1000003 d 2025-03-01"}));
 }
 
 // ---- hostile and broken workbooks -----------------------------------------------------------
@@ -238,7 +255,8 @@ TEST_P(HostileWorkbookTest, IsRefusedWithItsReason) {
     }
 }
 
-const std::string Row1 = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Comune</t></is></c></row>";
+const std::string Row1 =
+    "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Comune</t></is></c></row>";
 
 INSTANTIATE_TEST_SUITE_P(
     Workbooks, HostileWorkbookTest,
@@ -274,8 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
                     XlsxParts(Sheet("<row r=\"1\" x=\"" + std::string(5 << 20, 'x') + "\"/>")),
                     "longer than 4 MB"},
         HostileCase{"NestedTooDeep",
-                    XlsxParts(Sheet("<row r=\"1\">" + Repeated("<a>", 300) +
-                                    Repeated("</a>", 300) + "</row>")),
+                    XlsxParts(Sheet("<row r=\"1\">" + Repeated("<a>", 300) + Repeated("</a>", 300) +
+                                    "</row>")),
                     "nests its elements more than 256 deep"},
         HostileCase{"ASheetMissing",
                     {XlsxParts(Sheet(Row1))[0], XlsxParts(Sheet(Row1))[1],

@@ -61,15 +61,16 @@ TEST(SheetWriterTest, KeepsEachValueAndTypeAndLooksTheWayAsked) {
         }
     }
     std::fclose(file);
-    EXPECT_EQ(cells, (std::vector<std::string>{
-                         "A2 0 Comune", "B2 0 CAP", "A3 0 Forl\xC3\xAC", "B3 0 00184",
-                         "C3 1 184 00000", "D3 0 ok", "A4 2 TRUE", "B4 1 45717", "C4 1 0.25",
-                         "D4 0 #N/A", "E1001 0 far"}));
+    EXPECT_EQ(cells,
+              (std::vector<std::string>{"A2 0 Comune", "B2 0 CAP", "A3 0 Forl\xC3\xAC",
+                                        "B3 0 00184", "C3 1 184 00000", "D3 0 ok", "A4 2 TRUE",
+                                        "B4 1 45717", "C4 1 0.25", "D4 0 #N/A", "E1001 0 far"}));
     const std::string sheet = ZipMemberText(path, "xl/worksheets/sheet1.xml");
     EXPECT_THAT(sheet, HasSubstr("<pane ySplit=\"2\" topLeftCell=\"A3\" activePane=\"bottomLeft\" "
                                  "state=\"frozen\"/>"));
     EXPECT_THAT(sheet, HasSubstr("<autoFilter ref=\"A2:D1001\"/>"));
-    EXPECT_THAT(sheet, HasSubstr("<col min=\"1\" max=\"1\" width=\"8.7109375\" customWidth=\"1\"/>"));
+    EXPECT_THAT(sheet,
+                HasSubstr("<col min=\"1\" max=\"1\" width=\"8.7109375\" customWidth=\"1\"/>"));
     const std::string styles = ZipMemberText(path, "xl/styles.xml");
     EXPECT_THAT(styles, HasSubstr("<fgColor rgb=\"FF0072B2\"/>"));
     EXPECT_THAT(styles, HasSubstr("<b/>"));

@@ -39,8 +39,9 @@ std::vector<ZipEntry> XlsxParts(const std::string& sheet, const std::string& sha
         {"xl/workbook.xml",
          "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
          "xmlns:r=\"" +
-             rel + "\"><sheets><sheet name=\"Foglio1\" sheetId=\"1\" r:id=\"r1\"/></sheets>"
-                   "</workbook>"},
+             rel +
+             "\"><sheets><sheet name=\"Foglio1\" sheetId=\"1\" r:id=\"r1\"/></sheets>"
+             "</workbook>"},
         {"xl/_rels/workbook.xml.rels",
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
          "<Relationship Id=\"r1\" Type=\"" +
