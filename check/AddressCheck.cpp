@@ -151,7 +151,8 @@ CheckResult AddressChecker::Check(const Address& address) {
     // A CAP as a spreadsheet writes it is read as the CAP; a cell that holds none ("0", "-----",
     // "n.d.") as an empty one; any other text is kept, for comparing.
     if (!ReadCap(address.Cap, m_given)) {
-        m_given = ziplo::HoldsNoCap(address.Cap) ? std::string_view() : TrimBlanks(address.Cap);
+        m_given = address.Cap.empty() || ziplo::HoldsNoCap(address.Cap) ? std::string_view()
+                                                                         : TrimBlanks(address.Cap);
     }
     const std::string_view given = m_given;
     CheckResult result;

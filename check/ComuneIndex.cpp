@@ -244,9 +244,13 @@ void ComuneIndex::AddPlaces(std::string_view localities, const ViewKeyMap<std::u
 
 std::span<const std::uint32_t> ComuneIndex::PlacesWithCap(const Comune& c,
                                                           std::string_view cap) const {
-    const auto number = CapNumber(cap);
     const auto index = static_cast<std::size_t>(&c - m_comuni.data());
-    if (!number || index + 1 >= m_placeCapsBegin.size()) {
+    if (index + 1 >= m_placeCapsBegin.size() ||
+        m_placeCapsBegin[index] == m_placeCapsBegin[index + 1]) {
+        return {}; // no locality inside it, as for most comuni
+    }
+    const auto number = CapNumber(cap);
+    if (!number) {
         return {};
     }
     const auto begin = m_placeCaps.begin() + m_placeCapsBegin[index];
