@@ -66,7 +66,7 @@ TEST_F(LocalitaTableTest, HoldsEveryCurrentComuneWithItsPrefix) {
     }
     EXPECT_EQ(comuni.size(), 7896u);
     EXPECT_EQ(comuneRows, 7937u);
-    EXPECT_EQ(m_rows.Count(), 16853u);
+    EXPECT_EQ(m_rows.Count(), 17067u);
     // The one comune the list of February 2026 gives no prefix.
     EXPECT_EQ(withoutPrefix, std::vector<std::string>{"MORANSENGO-TONENGO"});
 }
@@ -101,7 +101,7 @@ TEST_F(LocalitaTableTest, NoLocalityCarriesACapOfAnotherProvince) {
             provincesOfCap[f.Cap].insert(f.Prov);
         }
     }
-    EXPECT_EQ(localities.size(), 8916u);
+    EXPECT_EQ(localities.size(), 9130u);
     for (const TRowFields& f : localities) {
         const auto found = provincesOfCap.find(f.Cap);
         EXPECT_TRUE(found == provincesOfCap.end() || found->second.contains(f.Prov))
