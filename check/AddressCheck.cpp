@@ -152,7 +152,7 @@ CheckResult AddressChecker::Check(const Address& address) {
     // "n.d.") as an empty one; any other text is kept, for comparing.
     if (!ReadCap(address.Cap, m_given)) {
         m_given = address.Cap.empty() || ziplo::HoldsNoCap(address.Cap) ? std::string_view()
-                                                                         : TrimBlanks(address.Cap);
+                                                                        : TrimBlanks(address.Cap);
     }
     const std::string_view given = m_given;
     CheckResult result;

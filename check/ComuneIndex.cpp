@@ -133,8 +133,8 @@ void ComuneIndex::AddComuni(std::string_view comuniCap, Loading& loading) {
             static_cast<std::uint16_t>(std::min<std::size_t>(m_caps.size() - begin, 0xFFFF));
         // A comune of several CAPs keeps the generic code it had before its zones, if any.
         std::string former;
-        if (const std::uint32_t code = FormerGenericCode(
-                std::span<const std::uint32_t>(m_caps).subspan(begin))) {
+        if (const std::uint32_t code =
+                FormerGenericCode(std::span<const std::uint32_t>(m_caps).subspan(begin))) {
             former = std::to_string(code + 100000).substr(1);
         }
         SetTexts(comune, prov, comune.CapCount == 1 ? first : std::string_view(former));

@@ -1,6 +1,7 @@
 // The committed table of localities, frazioni.tsv: its columns, the rules that placed each
-// locality, and its reading and writing; and the report beside it, frazioni-conflitti.tsv. The derivation (frazioni.mjs) writes it; the tables'
-// scripts (comuni-cap.mjs, localita.mjs) read it.
+// locality, and its reading and writing; and the report beside it, frazioni-conflitti.tsv. The
+// derivation (frazioni.mjs) writes both; the tables' scripts (comuni-cap.mjs, localita.mjs) read
+// the table.
 
 import { parseComuniList } from "./script-io.mjs";
 

@@ -52,8 +52,8 @@ std::vector<Word> WordsOf(std::string_view text) {
             continue;
         }
         finish();
-        const bool soft = c == ' ' || c == '.' || c == '\'' || c == '\x92' || c == '\t' ||
-                          c == '\xA0';
+        const bool soft =
+            c == ' ' || c == '.' || c == '\'' || c == '\x92' || c == '\t' || c == '\xA0';
         if (!soft && !words.empty()) {
             words.back().Closed = true;
         }
@@ -82,10 +82,10 @@ bool PlaceAt(const std::vector<Word>& words, std::size_t at, const std::vector<W
 }
 
 constexpr std::array<std::string_view, 43> LittleWords = {
-    "A",    "AD",    "AI",    "AL",    "ALL",  "ALLA", "ALLE", "ALLO", "AGLI",  "CON",  "D",
-    "DA",   "DAL",   "DALL",  "DALLA", "DE",   "DEGLI", "DEI", "DEL",  "DELL",  "DELLA", "DELLE",
-    "DELLO", "DI",   "E",     "ED",    "GLI",  "I",    "IL",   "IN",   "L",     "LA",   "LE",
-    "LO",   "NEL",   "NELL",  "NELLA", "SU",   "SUL",  "SULL", "SULLA", "SULLE", "SUI"};
+    "A",     "AD",  "AI",   "AL",    "ALL", "ALLA",  "ALLE", "ALLO",  "AGLI",  "CON",   "D",
+    "DA",    "DAL", "DALL", "DALLA", "DE",  "DEGLI", "DEI",  "DEL",   "DELL",  "DELLA", "DELLE",
+    "DELLO", "DI",  "E",    "ED",    "GLI", "I",     "IL",   "IN",    "L",     "LA",    "LE",
+    "LO",    "NEL", "NELL", "NELLA", "SU",  "SUL",   "SULL", "SULLA", "SULLE", "SUI"};
 
 } // namespace
 

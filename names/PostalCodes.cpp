@@ -20,8 +20,8 @@ bool IsBlank(char c) {
 // The keys of the words lists write for a CAP they lack: non disponibile, non applicabile, non
 // comunicato, non pervenuto, non noto.
 constexpr std::array<std::string_view, 12> NoCapWords = {
-    "ND", "NA", "NC", "NP", "NN", "NULL", "NONE", "NONDISPONIBILE", "NONNOTO", "SCONOSCIUTO",
-    "MANCANTE", "NESSUNO"};
+    "ND",      "NA",          "NC",       "NP",     "NN", "NULL", "NONE", "NONDISPONIBILE",
+    "NONNOTO", "SCONOSCIUTO", "MANCANTE", "NESSUNO"};
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) {

@@ -482,8 +482,8 @@ TEST(CheckProgramTest, TheBundledTablesKnowLocalitiesAndFormerCodes) {
                            "ORBETELLO;Via Aurelia 10;58010\r\n"
                            "Modena;Via Emilia 1;41100\r\n"
                            "GRAVEDONA E UNITI;Via Roma 1;22015\r\n");
-    const std::string command = "cd '" + dir.Path().string() +
-                                "' && '" ZIPLO_CHECK_EXE "' hotel.csv > out.txt 2> err.txt";
+    const std::string command =
+        "cd '" + dir.Path().string() + "' && '" ZIPLO_CHECK_EXE "' hotel.csv > out.txt 2> err.txt";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile(dir.File("err.txt"));

@@ -87,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NoCapCase{"ACap", "58010", false}, NoCapCase{"ACapCutShort", "4712", false},
                     NoCapCase{"TwoDigits", "47", false},
                     NoCapCase{"DigitsLeftOpen", "401XX", false},
-                    NoCapCase{"AGenericCode", "00100", false},
-                    NoCapCase{"AWord", "Roma", false}),
+                    NoCapCase{"AGenericCode", "00100", false}, NoCapCase{"AWord", "Roma", false}),
     CaseName{});
 
 } // namespace
