@@ -34,7 +34,7 @@ inline CheckSummary CheckListFile(const std::filesystem::path& programDir, const
     if (!in || !written) {
         throw std::runtime_error("cannot open " + list + " or " + out);
     }
-    return CheckCsv(
+    return CheckList(
         in.get(),
         [&written](std::string_view bytes) {
             std::fwrite(bytes.data(), 1, bytes.size(), written.get());

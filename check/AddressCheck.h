@@ -65,6 +65,8 @@ enum class CheckFailure {
     Empty,          // not even a header row
     NoTables,       // comuni-cap.txt is missing
     Unreadable,     // the list cannot be opened
+    OldWorkbook,    // an Excel 97-2003 workbook, or one locked by a password
+    BadWorkbook,    // a spreadsheet that cannot be read (damaged, hostile, no such sheet)
 };
 
 class CheckError : public std::runtime_error {

@@ -64,6 +64,23 @@ void TCheckResultForm::BuildLayout(const TListCheck::Result& result) {
     WrittenLabel->setTextFormat(Qt::PlainText);
     WrittenLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(WrittenLabel);
+    if (summary.Form == ListForm::Spreadsheet) {
+        const QString sheet = QString::fromUtf8(summary.Sheet);
+        QString text;
+        if (summary.Sheets > 1) {
+            text = QStringLiteral("Foglio controllato: \u00AB%1\u00BB. Gli altri fogli della "
+                                  "cartella di lavoro (%2) non sono stati copiati "
+                                  "nell'elenco controllato.")
+                       .arg(sheet)
+                       .arg(summary.Sheets - 1);
+        } else {
+            text = QStringLiteral("Foglio controllato: \u00AB%1\u00BB.").arg(sheet);
+        }
+        SheetLabel = new QLabel(text, this);
+        SheetLabel->setTextFormat(Qt::PlainText);
+        SheetLabel->setWordWrap(true);
+        layout->addWidget(SheetLabel);
+    }
 
     auto* outcomes = new QGroupBox(QStringLiteral("Esiti"), this);
     auto* bars = new QVBoxLayout(outcomes);

@@ -22,6 +22,8 @@ public:
 
     QLabel* SummaryLabel;
     QLabel* WrittenLabel;
+    // A spreadsheet's: the sheet checked, and that the workbook's other sheets are not copied.
+    QLabel* SheetLabel = nullptr;
     std::array<TShareBar*, OutcomeCount> Bars{};
     std::vector<QLabel*> LegendLabels;
     std::vector<QLabel*> ColumnLabels;

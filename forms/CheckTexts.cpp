@@ -1,5 +1,6 @@
 #include "CheckTexts.h"
 
+#include "OutcomeLook.h"
 #include "files/AtomicFile.h"
 #include "text/Cp1252.h"
 #include "text/Csv.h"
@@ -77,20 +78,7 @@ QString CheckTexts::TimeLeft(double seconds, std::uint64_t bytes, std::uint64_t 
 }
 
 CheckTexts::Standing CheckTexts::StandingOf(Outcome outcome) {
-    switch (outcome) {
-    case Outcome::Ok:
-    case Outcome::Completed:
-        return Standing::Good;
-    case Outcome::Different:
-    case Outcome::UnknownComune:
-        return Standing::Wrong;
-    case Outcome::ComuneCap:
-    case Outcome::StreetNeeded:
-    case Outcome::StreetNotFound:
-    case Outcome::Ambiguous:
-        break;
-    }
-    return Standing::ToCheck;
+    return ziplo::StandingOf(outcome);
 }
 
 QString CheckTexts::StandingText(Standing standing) {
@@ -106,16 +94,8 @@ QString CheckTexts::StandingText(Standing standing) {
 }
 
 QColor CheckTexts::StandingColor(Standing standing) {
-    // Okabe and Ito's palette for colour-blind readers: blue, orange, vermilion.
-    switch (standing) {
-    case Standing::Good:
-        return {0x00, 0x72, 0xB2};
-    case Standing::ToCheck:
-        return {0xE6, 0x9F, 0x00};
-    case Standing::Wrong:
-        break;
-    }
-    return {0xD5, 0x5E, 0x00};
+    // The colours the checked workbook's "Esito" cells are filled with.
+    return QColor::fromRgb(static_cast<QRgb>(ziplo::StandingColor(standing)));
 }
 
 Qt::BrushStyle CheckTexts::StandingPattern(Standing standing) {
@@ -198,6 +178,19 @@ ZiploError CheckTexts::FailureMessage(const std::exception& error, const std::fi
                                          "ci sia ancora e che abbiate "
                                          "il permesso di leggerlo, poi riprovate.",
                                          in.string());
+        case CheckFailure::OldWorkbook:
+            return ZiploError::AboutFile(
+                "Il file %s \xE8 una cartella di lavoro di Excel 97-2003 (.xls), o una protetta da "
+                "password, che ZIPLO non legge. Apritela nel foglio di calcolo e salvatela come "
+                ".xlsx senza password, o come CSV, poi riprovate.",
+                FileName(in));
+        case CheckFailure::BadWorkbook:
+            return ZiploError::AboutFile(
+                ("Il foglio di calcolo %s non si legge (" + Utf8ToCp1252(check->what()).Bytes +
+                 "). Nessun file \xE8 stato scritto: apritelo nel foglio di calcolo, salvatelo "
+                 "di nuovo (come .xlsx, .ods o CSV) e riprovate.")
+                    .c_str(),
+                FileName(in));
         case CheckFailure::NoTables:
             return ZiploError(
                 "Accanto al programma manca la tabella dei CAP dei comuni (comuni-cap.txt): "

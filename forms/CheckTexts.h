@@ -4,6 +4,7 @@
 // look, and what went wrong with what to do about it.
 
 #include "AddressCheck.h"
+#include "OutcomeLook.h"
 
 #include <QColor>
 #include <QString>
@@ -26,8 +27,9 @@ QString Share(std::size_t count, std::size_t total);
 QString TimeLeft(double seconds, std::uint64_t bytes, std::uint64_t total);
 
 // How an outcome stands: every outcome of a group is drawn alike, in colours that colour-blind
-// eyes still tell apart (blue against orange and vermilion) and with a pattern of its own.
-enum class Standing { Good, ToCheck, Wrong };
+// eyes still tell apart (blue against orange and vermilion, check/OutcomeLook.h) and with a
+// pattern of its own.
+using Standing = ziplo::Standing;
 Standing StandingOf(Outcome outcome);
 // "a posto", "da verificare", "da correggere".
 QString StandingText(Standing standing);

@@ -70,7 +70,7 @@ void TListCheck::Run(Job job, TableSource tables, std::chrono::milliseconds inte
             throw Cancelled{};
         }
         AtomicFile& output = *job.Output;
-        result.Summary = CheckCsv(
+        result.Summary = CheckList(
             job.Input->File(), [&output](std::string_view bytes) { output.Write(bytes); }, checker,
             progress, RowsPerLook);
         // A cancel that comes with the last rows still leaves no file.

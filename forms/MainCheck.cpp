@@ -25,11 +25,20 @@ namespace fs = std::filesystem;
 namespace {
 // The chooser matches names without regard to letter case.
 QString ListFilter() {
+    return QStringLiteral("Elenchi (*.csv *.txt *.xlsx *.ods);;Fogli di calcolo (*.xlsx *.ods);;"
+                          "Elenchi CSV e di testo (*.csv *.txt);;Tutti i file (*)");
+}
+
+// Where a checked list may be saved: a spreadsheet's is a workbook.
+QString CheckedListFilter(const fs::path& out) {
+    if (out.extension() == ".xlsx") {
+        return QStringLiteral("Cartella di lavoro di Excel (*.xlsx);;Tutti i file (*)");
+    }
     return QStringLiteral("Elenchi CSV e di testo (*.csv *.txt);;Tutti i file (*)");
 }
 
-// The one local CSV or text file a drag carries, in the file system's encoding; empty for
-// anything else (several files, a folder, a web address, text).
+// The one local CSV, text or spreadsheet file a drag carries, in the file system's encoding;
+// empty for anything else (several files, a folder, a web address, text).
 std::string DroppedList(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
         !data->urls().front().isLocalFile()) {
@@ -40,7 +49,9 @@ std::string DroppedList(const QMimeData* data) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::error_code ec;
-    if ((extension != ".csv" && extension != ".txt") || !fs::is_regular_file(path, ec)) {
+    if ((extension != ".csv" && extension != ".txt" && extension != ".xlsx" &&
+         extension != ".ods") ||
+        !fs::is_regular_file(path, ec)) {
         return {};
     }
     return path;
@@ -128,7 +139,7 @@ void TCapForm::CheckListFile(const std::string& path) {
     } catch (const CheckError& e) {
         throw CheckTexts::FailureMessage(e, job.In, {});
     }
-    job.Out = CheckedListPath(job.In);
+    job.Out = CheckedListPath(job.In, job.Input->Form());
     job.Output = BeginCheckedList(job.In, job.Out);
     if (!job.Output) {
         return;
@@ -174,7 +185,8 @@ std::unique_ptr<AtomicFile> TCapForm::BeginCheckedList(const fs::path& in, fs::p
                 }
             }
         }
-        const std::string chosen = ChooseFileToSave(this, question, out.string(), ListFilter());
+        const std::string chosen =
+            ChooseFileToSave(this, question, out.string(), CheckedListFilter(out));
         if (chosen.empty()) {
             return nullptr;
         }

@@ -7,6 +7,7 @@
 #include "CheckCommand.h"
 #include "ScopedEnv.h"
 #include "ScopedProgramPath.h"
+#include "sheets/Sheet.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,47 +31,6 @@ namespace {
 
 using testing::HasSubstr;
 namespace fs = std::filesystem;
-
-// A program directory holding the fixture tables, found as the program finds its own.
-class CheckFileTest : public testing::Test {
-protected:
-    void SetUp() override {
-        fs::create_directories(m_dir.Path() / "program");
-        fs::create_directories(m_dir.Path() / "user");
-        for (const auto& [name, bytes] : FixtureTables()) {
-            m_dir.Write("program/" + name, bytes);
-        }
-    }
-
-    // Runs the command with input as its standard input; what it writes to its standard output
-    // goes to m_out.
-    int Run(const std::vector<std::string>& args, std::string_view input = {}) {
-        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::tmpfile(), &std::fclose);
-        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), &std::fclose);
-        if (!input.empty()) {
-            std::fwrite(input.data(), 1, input.size(), in.get());
-        }
-        std::rewind(in.get());
-        std::ostringstream err;
-        const int code = RunZiploCheck(args, FoundTables(), {in.get(), out.get(), &err});
-        m_err = err.str();
-        std::rewind(out.get());
-        m_out.clear();
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, out.get())) > 0;) {
-            m_out.append(buffer, got);
-        }
-        return code;
-    }
-
-    // Every entry of the directory, so that a test can tell nothing was left behind.
-    std::vector<std::string> Entries() const { return ::Entries(m_dir.Path()); }
-
-    TempDir m_dir;
-    ScopedProgramPath m_program{(m_dir.Path() / "program" / "ziplo-check").string()};
-    std::string m_err;
-    std::string m_out;
-};
 
 // ---- round trips ---------------------------------------------------------------------------
 
@@ -354,6 +314,17 @@ INSTANTIATE_TEST_SUITE_P(
                             "line 3: a record is longer than 1 MiB"}),
     CaseName{});
 
+TEST_F(CheckFileTest, ABuildWithoutSpreadsheetsAsksForTheListAsCsv) {
+    if (ziplo::SpreadsheetsSupported()) {
+        GTEST_SKIP() << "this build reads spreadsheets";
+    }
+    const std::string in = m_dir.Write("list.xlsx", std::string("PK\x03\x04\x14\0\0\0", 8));
+    const std::vector<std::string> before = Entries();
+    EXPECT_EQ(Run({in}), 1);
+    EXPECT_THAT(m_err, HasSubstr("reads lists in CSV only; save the spreadsheet as CSV"));
+    EXPECT_EQ(Entries(), before);
+}
+
 TEST_F(CheckFileTest, AnUnreadableInputIsReported) {
     EXPECT_EQ(Run({m_dir.File("missing.csv"), m_dir.File("out.csv")}), 1);
     EXPECT_THAT(m_err, HasSubstr("cannot read " + m_dir.File("missing.csv")));
@@ -391,7 +362,7 @@ TEST_F(CheckFileTest, WithoutTheTableOfCapsNothingIsWritten) {
 
 TEST_F(CheckFileTest, WrongArgumentsShowTheUsage) {
     EXPECT_EQ(Run({}), 2);
-    EXPECT_THAT(m_err, HasSubstr("usage: ziplo-check [OPTIONS] IN.csv|- [OUT.csv|-]"));
+    EXPECT_THAT(m_err, HasSubstr("usage: ziplo-check [OPTIONS] IN.csv|IN.xlsx|IN.ods|- [OUT|-]"));
     EXPECT_EQ(Run({"a.csv", "b.csv", "c.csv"}), 2);
     EXPECT_EQ(Run({"--frobnicate", "a.csv"}), 2);
     EXPECT_THAT(m_err, HasSubstr("unknown option --frobnicate"));

@@ -664,6 +664,31 @@ TEST_F(ListCheckTest, ListDroppedOnTheSearchBoxIsCheckedNotTyped) {
     EXPECT_EQ(ListEntries(), (std::vector<std::string>{"list-checked.csv", "list.csv"}));
 }
 
+#ifdef ZIPLO_SHEET_FIXTURES
+TEST_F(ListCheckTest, ASpreadsheetDroppedIsCheckedIntoAWorkbook) {
+    const std::string list =
+        WriteList(ReadWholeFile(std::string(ZIPLO_SHEET_FIXTURES) + "/tiny.xlsx"), "tiny.xlsx");
+    TCapForm& f = Start();
+    Drop(&f, list);
+    EXPECT_TRUE(QTest::qWaitFor([&f] { return f.CheckResultForm != nullptr; }, 20'000));
+    WaitForEnd(f);
+    EXPECT_EQ(ListEntries(), (std::vector<std::string>{"tiny-checked.xlsx", "tiny.xlsx"}));
+    ASSERT_TRUE(f.CheckResultForm && f.CheckResultForm->SheetLabel);
+    EXPECT_EQ(f.CheckResultForm->SheetLabel->text(),
+              QStringLiteral("Foglio controllato: \u00ABElenco\u00BB. Gli altri fogli della "
+                             "cartella di lavoro (1) non sono stati copiati nell'elenco "
+                             "controllato."));
+    EXPECT_EQ(f.CheckResultForm->Bars[static_cast<std::size_t>(Outcome::ComuneCap)]->Figures(),
+              QStringLiteral("1 (50,0%)"));
+    QTest::keyClick(f.CheckResultForm->OpenListButton, Qt::Key_Space);
+    EXPECT_EQ(m_opened,
+              (std::vector<std::string>{
+                  QUrl::fromLocalFile(QString::fromStdString(m_dir.File("lists/tiny-checked.xlsx")))
+                      .toEncoded()
+                      .toStdString()}));
+}
+#endif
+
 TEST_F(ListCheckTest, OtherFilesAreNotTaken) {
     const std::string other = m_dir.Write("lists/notes.pdf", "%PDF");
     TCapForm& f = Start();
