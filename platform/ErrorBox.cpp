@@ -1,10 +1,10 @@
 #include "ErrorBox.h"
 
 #include "AnsiText.h"
+#include "PathText.h"
 #include "program/Error.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 
 #include <string_view>
@@ -51,7 +51,7 @@ QString ErrorText(const std::exception& error) {
     const std::size_t end = at + ours->FileNameLength();
     const std::string_view name = all.substr(at, end - at);
     return FromAnsi(all.substr(0, at)) +
-           QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))) +
+           FromPathText(name) +
            FromAnsi(all.substr(end));
 }
 
