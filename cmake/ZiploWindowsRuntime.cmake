@@ -50,3 +50,25 @@ function(ziplo_windows_runtime target)
             "-DFILES=$<JOIN:${files},|>" -P ${ZIPLO_COPY_STRIPPED}
     VERBATIM)
 endfunction()
+
+# ziplo_install_windows_runtime(TARGET): installs what ziplo_windows_runtime placed beside the
+# program, the copies already stripped, with Qt's notice and licences.
+function(ziplo_install_windows_runtime target)
+  set(dir $<TARGET_FILE_DIR:${target}>)
+  set(files ${dir}/$<TARGET_FILE_NAME:Qt6::Core> ${dir}/$<TARGET_FILE_NAME:Qt6::Gui>
+            ${dir}/$<TARGET_FILE_NAME:Qt6::Widgets> ${dir}/qt.conf)
+  foreach(dll IN LISTS ZIPLO_MINGW_RUNTIME_DLLS)
+    get_filename_component(name ${dll} NAME)
+    list(APPEND files ${dir}/${name})
+  endforeach()
+  install(FILES ${files} DESTINATION .)
+  install(FILES ${dir}/platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>
+          DESTINATION platforms)
+  install(FILES ${dir}/styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>
+          DESTINATION styles)
+  if(ZIPLO_QT_ITALIAN)
+    install(FILES ${dir}/translations/qtbase_it.qm DESTINATION translations)
+  endif()
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/windows/qt-NOTICE.md DESTINATION .)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/packaging/windows/qt-licences DESTINATION .)
+endfunction()
