@@ -16,18 +16,19 @@ expected="LEGGIMI.txt bologna-NOTICE.md bologna.txt comuni-cap.txt comuni-locali
 comuni-nomi-NOTICE.md comuni-nomi.txt frazioni-NOTICE.md localita-LICENSE.md
 localita-comuni-ita-LICENSE.md localita.txt milano-NOTICE.md milano.txt ziplo-check.exe
 ziplo-import-streets.exe"
+listing="$(unzip -Z1 "$zip")"
 window=0
-if unzip -Z1 "$zip" | grep -qx 'ziplo/ziplo.exe'; then
+if grep -qx 'ziplo/ziplo.exe' <<<"$listing"; then
   window=1
   expected="$expected ziplo.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libgcc_s_seh-1.dll
 libstdc++-6.dll libwinpthread-1.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll
 translations/qtbase_it.qm qt.conf qt-NOTICE.md"
   for licence in LGPL-3.0-only.txt GPL-3.0-only.txt debian-copyright; do
-    unzip -Z1 "$zip" | grep -qx "ziplo/qt-licences/$licence" || fail "no qt-licences/$licence"
+    grep -qx "ziplo/qt-licences/$licence" <<<"$listing" || fail "no qt-licences/$licence"
   done
 fi
-held="$(unzip -Z1 "$zip" | grep -v '/$' | grep -v '^ziplo/qt-licences/' | sed 's|^ziplo/||' |
-        sort | tr '\n' ' ')"
+held="$(grep -v '/$' <<<"$listing" | grep -v '^ziplo/qt-licences/' | sed 's|^ziplo/||' | sort |
+        tr '\n' ' ')"
 [ "$held" = "$(echo $expected | tr ' ' '\n' | sort | tr '\n' ' ')" ] ||
   fail "the zip holds: $held"
 [ "$(unzip -Z1 "$zip" | grep -v '^ziplo/')" = "" ] || fail "not all in one folder ziplo/"
@@ -54,21 +55,21 @@ for exe in ziplo-check.exe ziplo-import-streets.exe; do
 done
 # The window and its DLLs: Windows' own (those of Windows 10 and later) or one beside them.
 if [ "$window" = 1 ]; then
-  (cd "$unpacked/ziplo" && find . -name '*.exe' -o -name '*.dll') | sed 's|^\./||' |
-    while read -r file; do
-      for dll in $(imports "$unpacked/ziplo/$file"); do
-        case "$dll" in
-          advapi32.dll|authz.dll|comdlg32.dll|d3d9.dll|d3d11.dll|dwmapi.dll|dwrite.dll|dxgi.dll| \
-          gdi32.dll|imm32.dll|kernel32.dll|mpr.dll|msvcrt.dll|netapi32.dll|ole32.dll| \
-          oleaut32.dll|shcore.dll|shell32.dll|shlwapi.dll|user32.dll|userenv.dll|uxtheme.dll| \
-          version.dll|winmm.dll|ws2_32.dll|wtsapi32.dll|api-ms-win-*.dll) ;;
-          *) [ -f "$unpacked/ziplo/$dll" ] || ls "$unpacked/ziplo" | grep -qix "$dll" ||
-               fail "$file needs $dll, which is neither Windows' own nor in the zip" ;;
-        esac
-      done
+  beside="$(cd "$unpacked/ziplo" && ls ./*.dll | sed 's|^\./||' | tr 'A-Z' 'a-z')"
+  for file in $(cd "$unpacked/ziplo" && find . -name '*.exe' -o -name '*.dll' | sed 's|^\./||'); do
+    for dll in $(imports "$unpacked/ziplo/$file"); do
+      case "$dll" in
+        advapi32.dll|authz.dll|comdlg32.dll|d3d9.dll|d3d11.dll|dwmapi.dll|dwrite.dll|dxgi.dll| \
+        gdi32.dll|imm32.dll|kernel32.dll|mpr.dll|msvcrt.dll|netapi32.dll|ole32.dll| \
+        oleaut32.dll|shcore.dll|shell32.dll|shlwapi.dll|user32.dll|userenv.dll|uxtheme.dll| \
+        version.dll|winmm.dll|ws2_32.dll|wtsapi32.dll|api-ms-win-*.dll) ;;
+        *) grep -qx "$dll" <<<"$beside" ||
+             fail "$file needs $dll, which is neither Windows' own nor in the zip" ;;
+      esac
     done
+  done
   echo "zip: ziplo.exe and its DLLs need only Windows' own DLLs and those beside them"
-  x86_64-w64-mingw32-objdump -p "$unpacked/ziplo/ziplo.exe" | grep -q '^Subsystem.*(Windows GUI)$' ||
+  x86_64-w64-mingw32-objdump -p "$unpacked/ziplo/ziplo.exe" | grep '^Subsystem' | grep -q '(Windows GUI)$' ||
     fail "ziplo.exe is not a program of the Windows GUI subsystem: it would open a console"
 fi
 leggimi="$unpacked/ziplo/LEGGIMI.txt"
