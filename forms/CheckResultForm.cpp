@@ -55,8 +55,8 @@ void TCheckResultForm::BuildLayout(const TListCheck::Result& result) {
         this);
     SummaryLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(SummaryLabel);
-    WrittenLabel = new QLabel(
-        QStringLiteral("Elenco controllato: %1").arg(FromPath(result.Out)), this);
+    WrittenLabel =
+        new QLabel(QStringLiteral("Elenco controllato: %1").arg(FromPath(result.Out)), this);
     WrittenLabel->setTextFormat(Qt::PlainText);
     WrittenLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(WrittenLabel);

@@ -40,7 +40,8 @@ std::string DroppedList(const QMimeData* data) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::error_code ec;
-    if ((extension != ".csv" && extension != ".txt") || !fs::is_regular_file(PathFromText(path), ec)) {
+    if ((extension != ".csv" && extension != ".txt") ||
+        !fs::is_regular_file(PathFromText(path), ec)) {
         return {};
     }
     return path;

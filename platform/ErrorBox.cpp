@@ -50,9 +50,7 @@ QString ErrorText(const std::exception& error) {
     const std::size_t at = ours->FileNameAt();
     const std::size_t end = at + ours->FileNameLength();
     const std::string_view name = all.substr(at, end - at);
-    return FromAnsi(all.substr(0, at)) +
-           FromPathText(name) +
-           FromAnsi(all.substr(end));
+    return FromAnsi(all.substr(0, at)) + FromPathText(name) + FromAnsi(all.substr(end));
 }
 
 void ReportError(const std::exception& error) {

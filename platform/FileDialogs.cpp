@@ -24,8 +24,7 @@ std::string ChooseFileToOpen(QWidget* parent, const QString& caption, const std:
     if (Hooks().Open) {
         return Hooks().Open();
     }
-    return Encoded(QFileDialog::getOpenFileName(
-        parent, caption, FromPathText(start), filter));
+    return Encoded(QFileDialog::getOpenFileName(parent, caption, FromPathText(start), filter));
 }
 
 std::string ChooseFileToSave(QWidget* parent, const QString& caption, const std::string& suggested,

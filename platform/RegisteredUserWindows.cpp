@@ -17,8 +17,7 @@ RegisteredName ReadText(HKEY key, const char* valueName) {
     const std::wstring wideName(valueName, valueName + std::char_traits<char>::length(valueName));
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExW(key, wideName.c_str(), nullptr, &type, nullptr, &size) !=
-        ERROR_SUCCESS) {
+    if (RegQueryValueExW(key, wideName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
         return result;
     }
     if (type != REG_SZ && type != REG_EXPAND_SZ) {

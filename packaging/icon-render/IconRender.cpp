@@ -113,8 +113,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     for (const QImage& icon : icons) {
-        const QString out = target + QLatin1Char('/') + QString::number(icon.width()) +
-                            QStringLiteral(".png");
+        const QString out =
+            target + QLatin1Char('/') + QString::number(icon.width()) + QStringLiteral(".png");
         if (!icon.save(out, "PNG")) {
             std::fprintf(stderr, "ziplo-icon-render: cannot write %s\n", qPrintable(out));
             return 1;

@@ -42,35 +42,6 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok   $*"; }
 
-# The first top-level window named ZIPLO of the given class with a window manager's frame (the
-# splash has none), once its program shows it: its id, or empty after 60 s or when the program
-# ends first.
-framed_window() {
-  local class="$1" id
-  for _ in $(seq 600); do
-    for id in $(xdotool search --name '^ZIPLO$' 2>/dev/null); do
-      if xprop -id "$id" WM_CLASS 2>/dev/null | grep -q "= \"$class\"," &&
-        xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [0-9]*, [0-9]*, [1-9]' &&
-        xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'Normal'; then
-        echo "$id"
-        return
-      fi
-    done
-    kill -0 "$app_pid" 2>/dev/null || return
-    sleep 0.1
-  done
-}
-
-# The window manager's frame around a window: its ancestor just below the root.
-frame_of() {
-  local window="$1" parent
-  while parent=$(xwininfo -tree -id "$window" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
-    [ -n "$parent" ] && ! xwininfo -tree -id "$window" | grep -q 'Parent window id: .*(the root window)'; do
-    window="$parent"
-  done
-  echo "$window"
-}
-
 # The X clipboard's text into a file, once it has some (10 s at most).
 clipboard() {
   for _ in $(seq 100); do
@@ -97,19 +68,9 @@ copy_bologna() {
   xdotool key --delay 100 Tab Tab Tab Tab Tab space
 }
 
-# Closes the window as the window manager's close box does and waits (30 s at most) for the
-# program to end.
+# Closes the window as the window manager's close box does; the program must end.
 close_window() {
-  wmctrl -i -c "$1"
-  for _ in $(seq 300); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$app_pid" 2>/dev/null; then
-    fail "$2 did not end when its window was closed"
-    stop_pids "$app_pid"
-  fi
-  wait "$app_pid" 2>/dev/null
+  close_and_wait "$1" "$app_pid" || fail "$2 did not end when its window was closed"
   app_pid=""
 }
 
@@ -121,7 +82,7 @@ cp "$linux/ziplo" "$linux"/*.txt "$reference/"
 HOME="$work" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb SESSION_MANAGER="" \
   "$reference/ziplo" >"$work/linux.log" 2>&1 &
 app_pid=$!
-id=$(framed_window ziplo)
+id=$(framed_window ziplo "$app_pid")
 [ -n "$id" ] || { echo "FAIL: the Linux build's window did not appear"; cat "$work/linux.log"; exit 1; }
 copy_bologna "$id"
 clipboard "$work/expected.txt"
@@ -159,7 +120,7 @@ fi
 # 3. The installed window.
 timeout 300 "$wine" "$installed/ziplo.exe" >"$work/wine.log" 2>&1 &
 app_pid=$!
-id=$(framed_window ziplo.exe)
+id=$(framed_window ziplo.exe "$app_pid")
 [ -n "$id" ] || { echo "FAIL: the installed ziplo.exe showed no window"; cat "$work/wine.log"; exit 1; }
 ok "the window appeared: $(xprop -id "$id" WM_NAME | sed 's/.*= //')"
 copy_bologna "$id"
