@@ -3,6 +3,7 @@
 #include "forms/MailNotesForm.h"
 #include "forms/UsageNotesForm.h"
 #include "platform/Application.h"
+#include "platform/PathText.h"
 #include "program/ProgramDir.h"
 
 #include <iostream>
@@ -16,7 +17,7 @@ int main(int argc, char* argv[]) {
     CatchEndSignals();
     TApplication app(argc, argv);
     // Links resolved: the tables and ZIPLO.INI live beside the real executable.
-    SetProgramPath(QApplication::applicationFilePath().toLocal8Bit().toStdString());
+    SetProgramPath(ToPathText(QApplication::applicationFilePath()));
     auto capForm = std::make_unique<TCapForm>();
     // The notes windows live for the whole run, hidden until their menu items show them.
     auto form2 = std::make_unique<TForm2>();

@@ -12,9 +12,14 @@ get_property(ziplo_bundled GLOBAL PROPERTY ZIPLO_BUNDLED_FILES)
 
 if(WIN32)
   # The Windows zip (scripts/package windows): one folder, the programs and the tables with
-  # their notices side by side, a portable copy wherever it is unpacked.
+  # their notices side by side, and the window's Qt beside it, a portable copy wherever it is
+  # unpacked. The installer installs the same (ZiploWindowsInstaller.cmake).
   install(TARGETS ${ziplo_programs} RUNTIME DESTINATION .)
   install(FILES ${ziplo_bundled} DESTINATION .)
+  if(TARGET ziplo)
+    ziplo_install_windows_runtime(ziplo)
+    include(ZiploWindowsInstaller)
+  endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME ziplo)
   set(CPACK_PACKAGE_VENDOR "Norva software")

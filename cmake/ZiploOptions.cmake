@@ -12,6 +12,14 @@ endif()
 target_compile_definitions(ziplo_options INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CONTEXTLESS_CONNECT QT_NO_KEYWORDS)
 
+# MinGW-w64: a program runs from any folder of a bare Windows when its C++ runtime is linked in.
+# Qt's DLLs need MinGW's runtime DLLs anyway, so a program that links Qt (ZIPLO_SHARED_RUNTIME
+# set on it) takes them too: one runtime in the process, whose exceptions cross Qt's frames.
+if(MINGW)
+  target_link_options(ziplo_options INTERFACE
+    $<$<NOT:$<BOOL:$<TARGET_PROPERTY:ZIPLO_SHARED_RUNTIME>>>:-static>)
+endif()
+
 if(ZIPLO_SANITIZE)
   if(MSVC)
     message(FATAL_ERROR "ZIPLO_SANITIZE needs GCC or Clang")
@@ -26,6 +34,9 @@ endif()
 function(ziplo_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    set_target_properties(${name} PROPERTIES ZIPLO_SHARED_RUNTIME ON)
+  endif()
   target_link_libraries(${name} PRIVATE ziplo_options ${ARG_LIBS} GTest::gtest GTest::gmock)
   if(NOT ARG_GUI)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
@@ -37,6 +48,12 @@ function(ziplo_add_test name)
     # One CTest test per program: under Wine each test process costs a start of its own.
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    if(ARG_GUI)
+      # Headless under Wine, whose offscreen platform needs a folder of fonts.
+      ziplo_windows_runtime(${name} TEST)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT
+                           "WINEQT_QPA_FONTDIR=Z:\\usr\\share\\fonts\\truetype\\dejavu")
+    endif()
     return()
   endif()
   # One variable only: the discovered tests take just the first entry of a list here. GUI test

@@ -1,8 +1,8 @@
 #include "CheckProgressForm.h"
 
 #include "CheckTexts.h"
+#include "platform/PathText.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,7 +20,7 @@ void TCheckProgressForm::BuildLayout(const std::filesystem::path& list) {
     setModal(false);
     auto* layout = new QVBoxLayout(this);
 
-    const QString name = QFile::decodeName(QByteArray::fromStdString(list.filename().string()));
+    const QString name = FromPath(list.filename());
     ListLabel = new QLabel(QStringLiteral("Controllo di \u00AB%1\u00BB").arg(name), this);
     ListLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(ListLabel);

@@ -2,10 +2,10 @@
 
 #include "CheckTexts.h"
 #include "platform/ErrorBox.h"
+#include "platform/PathText.h"
 #include "platform/Services.h"
 #include "platform/ShareBar.h"
 
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,10 +20,6 @@
 using CheckTexts::Standing;
 
 namespace {
-QString Decoded(const std::string& name) {
-    return QFile::decodeName(QByteArray::fromStdString(name));
-}
-
 // The legend's sample of a standing's look.
 QPixmap Swatch(Standing standing) {
     QPixmap pixmap(28, 14);
@@ -53,14 +49,14 @@ void TCheckResultForm::BuildLayout(const TListCheck::Result& result) {
     const QLocale italian(QLocale::Italian, QLocale::Italy);
     SummaryLabel = new QLabel(
         QStringLiteral("\u00AB%1\u00BB: %2 %3 in %4 secondi.")
-            .arg(Decoded(result.In.filename().string()), CheckTexts::Rows(summary.Rows),
+            .arg(FromPath(result.In.filename()), CheckTexts::Rows(summary.Rows),
                  summary.Rows == 1 ? QStringLiteral("controllata") : QStringLiteral("controllate"),
                  italian.toString(result.Seconds, 'f', 1)),
         this);
     SummaryLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(SummaryLabel);
-    WrittenLabel = new QLabel(
-        QStringLiteral("Elenco controllato: %1").arg(Decoded(result.Out.string())), this);
+    WrittenLabel =
+        new QLabel(QStringLiteral("Elenco controllato: %1").arg(FromPath(result.Out)), this);
     WrittenLabel->setTextFormat(Qt::PlainText);
     WrittenLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(WrittenLabel);
@@ -151,9 +147,9 @@ void TCheckResultForm::BuildLayout(const TListCheck::Result& result) {
     buttons->addWidget(CloseButton);
     layout->addLayout(buttons);
     connect(OpenListButton, &QPushButton::clicked, this,
-            Guarded([this] { ShellOpenPath(m_out.string()); }));
+            Guarded([this] { ShellOpenPath(PathText(m_out)); }));
     connect(OpenFolderButton, &QPushButton::clicked, this,
-            Guarded([this] { ShellOpenPath(m_out.parent_path().string()); }));
+            Guarded([this] { ShellOpenPath(PathText(m_out.parent_path())); }));
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
     OpenListButton->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "OutcomeLook.h"
 #include "files/AtomicFile.h"
+#include "files/Paths.h"
 #include "text/Cp1252.h"
 #include "text/Csv.h"
 
@@ -22,7 +23,7 @@ const QLocale& Italian() {
 constexpr double PaceAfterSeconds = 0.5;
 
 std::string FileName(const std::filesystem::path& path) {
-    return path.filename().string();
+    return PathText(path.filename());
 }
 
 // Why a file could not be written, in Italian where the system said why; else the system's own
@@ -177,7 +178,7 @@ ZiploError CheckTexts::FailureMessage(const std::exception& error, const std::fi
             return ZiploError::AboutFile("Non \xE8 possibile leggere il file %s. Controllate che "
                                          "ci sia ancora e che abbiate "
                                          "il permesso di leggerlo, poi riprovate.",
-                                         in.string());
+                                         PathText(in));
         case CheckFailure::OldWorkbook:
             return ZiploError::AboutFile(
                 "Il file %s \xE8 una cartella di lavoro di Excel 97-2003 (.xls), o una protetta da "
@@ -219,14 +220,14 @@ ZiploError CheckTexts::FailureMessage(const std::exception& error, const std::fi
             return ZiploError::AboutFile(
                 "Il disco \xE8 pieno: l'elenco controllato %s non \xE8 stato scritto. Liberate "
                 "spazio sul disco e riprovate.",
-                out.string());
+                PathText(out));
         }
         return ZiploError::AboutFile(
             ("Non \xE8 stato possibile scrivere l'elenco controllato %s (" + WriteFailure(*file) +
              "). Nessun file \xE8 stato scritto: riprovate, o salvate "
              "l'elenco in un'altra cartella.")
                 .c_str(),
-            out.string());
+            PathText(out));
     }
     return ZiploError::AboutFile(("Il controllo dell'elenco %s si \xE8 fermato (" +
                                   std::string(error.what()) + "). Nessun file \xE8 stato scritto.")

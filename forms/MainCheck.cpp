@@ -7,12 +7,12 @@
 #include "platform/Controls.h"
 #include "platform/ErrorBox.h"
 #include "platform/FileDialogs.h"
+#include "platform/PathText.h"
 #include "platform/Services.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -37,21 +37,21 @@ QString CheckedListFilter(const fs::path& out) {
     return QStringLiteral("Elenchi CSV e di testo (*.csv *.txt);;Tutti i file (*)");
 }
 
-// The one local CSV, text or spreadsheet file a drag carries, in the file system's encoding;
-// empty for anything else (several files, a folder, a web address, text).
+// The one local CSV, text or spreadsheet file a drag carries, as path text; empty for anything
+// else (several files, a folder, a web address, text).
 std::string DroppedList(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
         !data->urls().front().isLocalFile()) {
         return {};
     }
-    const std::string path = QFile::encodeName(data->urls().front().toLocalFile()).toStdString();
-    std::string extension = fs::path(path).extension().string();
+    const std::string path = ToPathText(data->urls().front().toLocalFile());
+    std::string extension = PathText(PathFromText(path).extension());
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::error_code ec;
     if ((extension != ".csv" && extension != ".txt" && extension != ".xlsx" &&
          extension != ".ods") ||
-        !fs::is_regular_file(path, ec)) {
+        !fs::is_regular_file(PathFromText(path), ec)) {
         return {};
     }
     return path;
@@ -105,7 +105,7 @@ void TCapForm::Controllaunelenco1Click() {
     // The folder of the last list, else the user's home: the program's own folder, which is
     // current, holds no lists.
     if (m_listFolder.empty()) {
-        m_listFolder = QFile::encodeName(QDir::homePath()).toStdString();
+        m_listFolder = ToPathText(QDir::homePath());
     }
     const std::string path =
         ChooseFileToOpen(this, QStringLiteral("Controlla un elenco"), m_listFolder, ListFilter());
@@ -126,8 +126,8 @@ void TCapForm::CheckListFile(const std::string& path) {
     }
     std::error_code ec;
     TListCheck::Job job;
-    job.In = fs::absolute(path, ec);
-    m_listFolder = job.In.parent_path().string();
+    job.In = fs::absolute(PathFromText(path), ec);
+    m_listFolder = PathText(job.In.parent_path());
     // A pipe or a device would never end; a folder or a missing file cannot be read.
     if (fs::exists(job.In, ec) && !fs::is_regular_file(job.In, ec) &&
         !fs::is_directory(job.In, ec)) {
@@ -168,17 +168,17 @@ std::unique_ptr<AtomicFile> TCapForm::BeginCheckedList(const fs::path& in, fs::p
             ReportError(ZiploError::AboutFile(
                 "L'elenco controllato non pu\xF2 prendere il posto dell'elenco %s: scegliete un "
                 "altro nome.",
-                in.filename().string()));
+                PathText(in.filename())));
         } else {
             try {
-                return std::make_unique<AtomicFile>(out.string());
+                return std::make_unique<AtomicFile>(PathText(out));
             } catch (const FileError&) {
                 // Beside the list, as ziplo-check writes it, is where it goes unasked; where that
                 // folder refuses, the user says where.
                 if (asked) {
                     ReportError(ZiploError::AboutFile(
                         "Non \xE8 possibile scrivere il file %s: scegliete un'altra cartella.",
-                        out.string()));
+                        PathText(out)));
                 } else {
                     question = QStringLiteral("La cartella dell'elenco non si pu\u00F2 scrivere: "
                                               "dove salvare l'elenco controllato?");
@@ -186,12 +186,12 @@ std::unique_ptr<AtomicFile> TCapForm::BeginCheckedList(const fs::path& in, fs::p
             }
         }
         const std::string chosen =
-            ChooseFileToSave(this, question, out.string(), CheckedListFilter(out));
+            ChooseFileToSave(this, question, PathText(out), CheckedListFilter(out));
         if (chosen.empty()) {
             return nullptr;
         }
         std::error_code ec;
-        out = fs::absolute(chosen, ec);
+        out = fs::absolute(PathFromText(chosen), ec);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "ErrorBox.h"
 
 #include "AnsiText.h"
+#include "PathText.h"
 #include "program/Error.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 
 #include <string_view>
@@ -50,9 +50,7 @@ QString ErrorText(const std::exception& error) {
     const std::size_t at = ours->FileNameAt();
     const std::size_t end = at + ours->FileNameLength();
     const std::string_view name = all.substr(at, end - at);
-    return FromAnsi(all.substr(0, at)) +
-           QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))) +
-           FromAnsi(all.substr(end));
+    return FromAnsi(all.substr(0, at)) + FromPathText(name) + FromAnsi(all.substr(end));
 }
 
 void ReportError(const std::exception& error) {

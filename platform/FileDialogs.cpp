@@ -1,6 +1,7 @@
 #include "FileDialogs.h"
 
-#include <QFile>
+#include "PathText.h"
+
 #include <QFileDialog>
 
 namespace {
@@ -10,7 +11,7 @@ FileDialogHooks& Hooks() {
 }
 
 std::string Encoded(const QString& path) {
-    return path.isEmpty() ? std::string() : QFile::encodeName(path).toStdString();
+    return path.isEmpty() ? std::string() : ToPathText(path);
 }
 } // namespace
 
@@ -23,8 +24,7 @@ std::string ChooseFileToOpen(QWidget* parent, const QString& caption, const std:
     if (Hooks().Open) {
         return Hooks().Open();
     }
-    return Encoded(QFileDialog::getOpenFileName(
-        parent, caption, QFile::decodeName(QByteArray::fromStdString(start)), filter));
+    return Encoded(QFileDialog::getOpenFileName(parent, caption, FromPathText(start), filter));
 }
 
 std::string ChooseFileToSave(QWidget* parent, const QString& caption, const std::string& suggested,
@@ -32,6 +32,6 @@ std::string ChooseFileToSave(QWidget* parent, const QString& caption, const std:
     if (Hooks().Save) {
         return Hooks().Save(suggested);
     }
-    const QString start = QFile::decodeName(QByteArray::fromStdString(suggested));
+    const QString start = FromPathText(suggested);
     return Encoded(QFileDialog::getSaveFileName(parent, caption, start, filter));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The desktop's file choosers, each behind a seam so that tests never wait on one. Paths are in
-// the file system's encoding (QFile::encodeName), as the rest of the program holds them.
+// The desktop's file choosers, each behind a seam so that tests never wait on one. Paths are text
+// as the rest of the program holds them (PathText.h).
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "Services.h"
 
 #include "AnsiText.h"
+#include "PathText.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFile>
 #include <QThread>
 #include <QUrl>
 
@@ -49,7 +49,7 @@ void ShellOpen(const std::string& target) {
 }
 
 void ShellOpenPath(const std::string& path) {
-    const QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    const QUrl url = QUrl::fromLocalFile(FromPathText(path));
     if (Hooks().ShellOpen) {
         Hooks().ShellOpen(url.toEncoded().toStdString());
         return;

@@ -84,25 +84,15 @@ std::string OwnProgramPath(const char* argv0) {
 }
 
 std::string InOutErrorText(int osError) {
-#ifdef _WIN32
-    switch (osError) {
-    case 2:
-        return "File not found";
-    case 3:
-        return "Invalid filename";
-    case 4:
-        return "Too many open files";
-    case 5:
-        return "File access denied";
-    default:
-        break;
-    }
-#else
+    // The C runtime's error numbers, which std::filesystem reports on Windows too: MinGW's runtime
+    // maps the system's codes to them.
     switch (osError) {
     case ENOENT:
         return "File not found";
     case ENOTDIR:
     case ENAMETOOLONG:
+    // Windows' "directory name is invalid": a file where a folder is named.
+    case EINVAL:
         return "Invalid filename";
     case EMFILE:
     case ENFILE:
@@ -113,7 +103,6 @@ std::string InOutErrorText(int osError) {
     default:
         break;
     }
-#endif
     return FormatMessage("I/O error %d", static_cast<long long>(osError));
 }
 

@@ -97,3 +97,49 @@ start_ziplo() {
   wait_main_window "$app_pid"
   [ -n "$main_id" ] || { echo "the main window did not appear:"; cat "$work/ziplo.log"; exit 1; }
 }
+
+# framed_window <class> <pid>: the first top-level window named ZIPLO whose WM_CLASS instance is
+# <class> ("ziplo", or "ziplo.exe" under Wine, whose windows carry no pid of ours) and which the
+# window manager has framed (the splash has no frame): its id once it shows, or empty after
+# 60 s or when the process <pid> ends first. It looks every 20 ms, so that the bench can time it.
+framed_window() {
+  local class="$1" pid="$2" id
+  for _ in $(seq 3000); do
+    for id in $(xdotool search --name '^ZIPLO$' 2>/dev/null); do
+      if xprop -id "$id" WM_CLASS 2>/dev/null | grep -q "= \"$class\"," &&
+        xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= [0-9]*, [0-9]*, [1-9]' &&
+        xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'Normal'; then
+        echo "$id"
+        return
+      fi
+    done
+    kill -0 "$pid" 2>/dev/null || return
+    sleep 0.02
+  done
+}
+
+# frame_of <window>: the window manager's frame around it, its ancestor just below the root.
+frame_of() {
+  local window="$1" parent
+  while parent=$(xwininfo -tree -id "$window" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
+    [ -n "$parent" ] && ! xwininfo -tree -id "$window" | grep -q 'Parent window id: .*(the root window)'; do
+    window="$parent"
+  done
+  echo "$window"
+}
+
+# close_and_wait <window> <pid>: closes the window as the window manager's close box does and
+# waits (30 s at most) for the process to end; false, with the process stopped, when it did not.
+close_and_wait() {
+  wmctrl -i -c "$1"
+  for _ in $(seq 300); do
+    kill -0 "$2" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$2" 2>/dev/null; then
+    stop_pids "$2"
+    return 1
+  fi
+  wait "$2" 2>/dev/null
+  return 0
+}

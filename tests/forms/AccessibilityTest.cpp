@@ -127,13 +127,18 @@ INSTANTIATE_TEST_SUITE_P(
                              QAccessible::Table}),
     CaseName{});
 
-// Qt names a combo box on Linux by its chosen entry; the label it reads beside it comes from the
-// label's relation to the box.
+// Qt names a combo box on Linux by its chosen entry, and on Windows by its own name; the label
+// read beside it on Linux comes from the label's relation to the box.
 TEST_F(Accessibility, ChooserIsLabelledElenco) {
     TCapForm& f = Start();
     QAccessibleInterface* chooser = Iface(f.CB1);
     EXPECT_EQ(chooser->role(), QAccessible::ComboBox);
+#ifdef _WIN32
+    EXPECT_EQ(chooser->text(QAccessible::Name), QStringLiteral("Elenco"));
+    EXPECT_EQ(chooser->text(QAccessible::Value), QStringLiteral("Tutti i CAP"));
+#else
     EXPECT_EQ(chooser->text(QAccessible::Name), QStringLiteral("Tutti i CAP"));
+#endif
     EXPECT_EQ(f.CB1->accessibleName(), QStringLiteral("Elenco"));
     const auto labels = chooser->relations(QAccessible::Label);
     ASSERT_EQ(labels.size(), 1);

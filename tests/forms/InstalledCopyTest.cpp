@@ -1,5 +1,6 @@
 // The main window of an installed copy (the install's marker beside the program): each user's
-// settings and own tables in the XDG directories. A portable copy ignores those directories.
+// settings and own tables in the XDG directories, or in %APPDATA% on Windows. A portable copy
+// ignores those directories.
 #include "FormFixture.h"
 #include "ScopedEnv.h"
 #include "platform/Controls.h"
@@ -18,6 +19,20 @@ namespace fs = std::filesystem;
 namespace {
 using Strings = std::vector<std::string>;
 
+// The user's folders for settings and for tables, below the test's own home, and the variables
+// that name them.
+#ifdef _WIN32
+const char* const ConfigHome = "appdata";
+const char* const DataHome = "appdata";
+const char* const ConfigVariable = "APPDATA";
+const char* const DataVariable = "APPDATA";
+#else
+const char* const ConfigHome = "config";
+const char* const DataHome = "data";
+const char* const ConfigVariable = "XDG_CONFIG_HOME";
+const char* const DataVariable = "XDG_DATA_HOME";
+#endif
+
 const char* const Localities = "RAVENNA\t48100\tRA\t0544\r\n"
                                "ROMA\t00184\tRM\t06\r\n";
 const char* const Streets = "ANGELO (VIA DELL')\t00186\tRM\t\r\n"
@@ -28,18 +43,22 @@ class InstalledCopy : public FormFixture {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
-        fs::create_directories(m_user.Path() / "data" / "ziplo");
+        fs::create_directories(m_user.Path() / DataHome / "ziplo");
         m_dir.Write(std::string(InstalledMarkerName), "");
     }
-    fs::path ConfigFile() const { return m_user.Path() / "config" / "ziplo" / "ZIPLO.INI"; }
+    fs::path ConfigFile() const { return m_user.Path() / ConfigHome / "ziplo" / "ZIPLO.INI"; }
     std::string UserTable(const char* name) const {
-        return (m_user.Path() / "data" / "ziplo" / name).string();
+        return (m_user.Path() / DataHome / "ziplo" / name).string();
+    }
+    // Writes one of the user's own tables.
+    void WriteUserTable(const char* name, const char* rows) const {
+        m_user.Write(std::string(DataHome) + "/ziplo/" + name, rows);
     }
     Strings ProgramDirEntries() const { return Entries(m_dir.Path()); }
 
     TempDir m_user;
-    ScopedEnv m_config{"XDG_CONFIG_HOME", (m_user.Path() / "config").string()};
-    ScopedEnv m_data{"XDG_DATA_HOME", (m_user.Path() / "data").string()};
+    ScopedEnv m_config{ConfigVariable, (m_user.Path() / ConfigHome).string()};
+    ScopedEnv m_data{DataVariable, (m_user.Path() / DataHome).string()};
 };
 
 TEST_F(InstalledCopy, KeepsSettingsInTheUsersConfigDirectoryOnly) {
@@ -57,7 +76,7 @@ TEST_F(InstalledCopy, KeepsSettingsInTheUsersConfigDirectoryOnly) {
         const std::string white = "Colore sfondo lista=16777215";
         ini.replace(ini.find(white), white.size(), "Colore sfondo lista=255");
         fs::remove(ConfigFile());
-        m_user.Write("config/ziplo/ZIPLO.INI", ini);
+        m_user.Write(std::string(ConfigHome) + "/ziplo/ZIPLO.INI", ini);
     }
     TCapForm& f = Start();
     EXPECT_EQ(f.CAPLB->Color(), 255);
@@ -74,9 +93,9 @@ TEST_F(InstalledCopy, RefusedSettingsWriteNamesTheUsersFile) {
 
 TEST_F(InstalledCopy, UsersOwnTablesTakeThePlaceOfTheBundledOnes) {
     m_dir.Write("localita.txt", Localities);
-    m_user.Write("data/ziplo/localita.txt", "MIO PAESE\t00000\tXX\t\r\n");
+    WriteUserTable("localita.txt", "MIO PAESE\t00000\tXX\t\r\n");
     m_dir.Write("roma.txt", Streets);
-    m_user.Write("data/ziplo/roma.txt", "CORSO (VIA DEL)\t00186\tRM\t\r\n");
+    WriteUserTable("roma.txt", "CORSO (VIA DEL)\t00186\tRM\t\r\n");
     m_dir.Write("milano.txt", Streets);
     TCapForm& f = Start();
     EXPECT_EQ(f.CAPLB->Count(), 1);
@@ -109,16 +128,16 @@ protected:
 
 TEST_F(PortableCopy, IgnoresTheUsersDirectories) {
     m_dir.Write("localita.txt", Localities);
-    m_user.Write("data/ziplo/localita.txt", "MIO PAESE\t00000\tXX\t\r\n");
+    WriteUserTable("localita.txt", "MIO PAESE\t00000\tXX\t\r\n");
     m_dir.Write("roma.txt", Streets);
-    m_user.Write("data/ziplo/roma.txt", "CORSO (VIA DEL)\t00186\tRM\t\r\n");
+    WriteUserTable("roma.txt", "CORSO (VIA DEL)\t00186\tRM\t\r\n");
     TCapForm& f = Start();
     EXPECT_EQ(f.CAPLB->Count(), 2);
     Choose(21);
     EXPECT_EQ(f.CAPLB->Count(), 3);
     Close();
     EXPECT_EQ(ProgramDirEntries(), (Strings{"ZIPLO.INI", "localita.txt", "roma.txt"}));
-    EXPECT_FALSE(fs::exists(m_user.Path() / "config"));
+    EXPECT_FALSE(fs::exists(ConfigFile()));
     EXPECT_TRUE(m_errors.empty());
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "CaseName.h"
 #include "FormFixture.h"
+#include "files/Paths.h"
 #include "platform/Colors.h"
 #include "platform/Controls.h"
 #include "platform/Header.h"
@@ -343,13 +344,14 @@ TEST_F(MainWindow, RefusedSettingsWriteShowsOneErrorAndStillEnds) {
 
 // The path in a message is spelt as the file system spells it (UTF-8 here), not read as cp1252.
 TEST_F(MainWindow, RefusedSettingsWriteNamesAnAccentedDirectoryAsWritten) {
-    const std::filesystem::path dir = m_dir.Path() / "citt\xC3\xA0";
+    const std::filesystem::path dir = m_dir.Path() / PathFromText("citt\xC3\xA0");
     std::filesystem::create_directories(dir / "ZIPLO.INI");
-    SetProgramPath((dir / "ziplo").string());
+    SetProgramPath(PathText(dir / "ziplo"));
     Start();
     Close();
-    const std::string path = (std::filesystem::canonical(dir) / "ZIPLO.INI").string();
-    ASSERT_NE(path.find("/citt\xC3\xA0/"), std::string::npos);
+    const std::string path = PathText(std::filesystem::canonical(dir) / "ZIPLO.INI");
+    ASSERT_NE(path.find(PathSeparator + std::string("citt\xC3\xA0") + PathSeparator),
+              std::string::npos);
     EXPECT_EQ(m_errors, Strings{"Unable to write to " + path + "."});
 }
 

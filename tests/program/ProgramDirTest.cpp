@@ -53,10 +53,10 @@ TEST_F(ProgramDirTest, IgnoringVariantKeepsCurrentDirectory) {
     EXPECT_EQ(std::filesystem::current_path().string(), before);
 }
 
-#ifndef _WIN32
 TEST(InOutErrorText, MapsSystemCodes) {
     EXPECT_EQ(InOutErrorText(ENOENT), "File not found");
     EXPECT_EQ(InOutErrorText(ENOTDIR), "Invalid filename");
+    EXPECT_EQ(InOutErrorText(EINVAL), "Invalid filename");
     EXPECT_EQ(InOutErrorText(EMFILE), "Too many open files");
     EXPECT_EQ(InOutErrorText(EACCES), "File access denied");
     EXPECT_EQ(InOutErrorText(EIO), "I/O error " + std::to_string(EIO));
@@ -77,5 +77,4 @@ TEST_F(ProgramDirTest, FileInPlaceOfDirectoryIsInvalidFilename) {
         },
         InOutError);
 }
-#endif
 } // namespace

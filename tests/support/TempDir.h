@@ -15,7 +15,10 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
-    std::string File(std::string_view name) const { return (m_path / name).string(); }
+    // The full path of a name inside, "/" read as the system's separator.
+    std::string File(std::string_view name) const {
+        return (m_path / name).make_preferred().string();
+    }
     // Writes bytes exactly as given (no newline translation) and returns the full path.
     std::string Write(std::string_view name, std::string_view bytes) const;
 

@@ -1,0 +1,26 @@
+# cmake -DSTRIP=TOOL -DDEST=DIR -DFILES="[SUBDIR=]FILE|..." -P CopyStripped.cmake
+# Copies each FILE into DEST (or DEST/SUBDIR) when the copy is missing or older: a DLL without
+# its debugging symbols, any other file as it is.
+string(REPLACE "|" ";" files "${FILES}")
+foreach(entry IN LISTS files)
+  set(dir "${DEST}")
+  set(file "${entry}")
+  if(entry MATCHES "^([^=/]+)=(.+)$")
+    set(dir "${DEST}/${CMAKE_MATCH_1}")
+    set(file "${CMAKE_MATCH_2}")
+  endif()
+  get_filename_component(name "${file}" NAME)
+  if(EXISTS "${dir}/${name}" AND NOT "${file}" IS_NEWER_THAN "${dir}/${name}")
+    continue()
+  endif()
+  file(MAKE_DIRECTORY "${dir}")
+  if(NOT name MATCHES "\\.dll$")
+    file(COPY "${file}" DESTINATION "${dir}")
+    continue()
+  endif()
+  execute_process(COMMAND "${STRIP}" --strip-unneeded -o "${dir}/${name}" "${file}"
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cannot copy ${file} into ${dir}")
+  endif()
+endforeach()
