@@ -2,6 +2,7 @@
 
 #include "names/HouseNumbers.h"
 #include "names/NameKey.h"
+#include "names/PlaceNames.h"
 #include "names/PostalCodes.h"
 #include "text/Blanks.h"
 
@@ -147,9 +148,11 @@ CheckResult AddressChecker::Check(const Address& address) {
             }
         }
     }
-    // A CAP as a spreadsheet writes it is read as the CAP; any other text is kept, for comparing.
+    // A CAP as a spreadsheet writes it is read as the CAP; a cell that holds none ("0", "-----",
+    // "n.d.") as an empty one; any other text is kept, for comparing.
     if (!ReadCap(address.Cap, m_given)) {
-        m_given = TrimBlanks(address.Cap);
+        m_given = address.Cap.empty() || ziplo::HoldsNoCap(address.Cap) ? std::string_view()
+                                                                        : TrimBlanks(address.Cap);
     }
     const std::string_view given = m_given;
     CheckResult result;
@@ -176,6 +179,7 @@ CheckResult AddressChecker::Check(const Address& address) {
     // The CAP the address has, when a street table or a single CAP tells it.
     std::string_view cap;
     bool streetNotFound = false;
+    bool placed = false; // by a street table
     if (comune.City >= 0) {
         CityStreets& city = Streets(comune.City);
         // "SNC" (no house number) is never part of the street's name.
@@ -192,8 +196,10 @@ CheckResult AddressChecker::Check(const Address& address) {
                     return result;
                 }
                 break;
-            case CityStreets::Placement::NotPlaced:
             case CityStreets::Placement::Placed:
+                placed = true;
+                break;
+            case CityStreets::Placement::NotPlaced:
                 break;
             }
         }
@@ -211,14 +217,17 @@ CheckResult AddressChecker::Check(const Address& address) {
         if (result.Result == Outcome::Different && cap == place && m_comuni.HasCap(comune, given)) {
             result.Cap = given;
             result.Result = Outcome::ComuneCap;
+        } else if (result.Result == Outcome::Different && !placed) {
+            JudgeLocalityCap(comune, given, address, result);
         }
         return result;
     }
     // A comune of several CAPs whose street does not tell which: the row's CAP is judged against
-    // all of the comune's and its locality's; without one, or with only a city's generic code,
-    // the street is needed.
+    // all of the comune's and its locality's; without one, or with only a city's generic code
+    // (today's, or the one a comune with postal zones had before them), the street is needed.
     const std::string_view generic = comune.City >= 0 ? m_comuni.CapOf(comune) : std::string_view();
-    if (given.empty() || given == generic) {
+    const std::string_view former = m_comuni.FormerGenericOf(comune);
+    if (given.empty() || given == generic || (!former.empty() && given == former)) {
         result.Cap = generic;
         result.Result = streetNotFound ? Outcome::StreetNotFound : Outcome::StreetNeeded;
     } else if (m_comuni.HasCap(comune, given) || LocalityCaps::Hold(place, given)) {
@@ -227,6 +236,30 @@ CheckResult AddressChecker::Check(const Address& address) {
     } else {
         result.Cap = generic;
         result.Result = Outcome::Different;
+        JudgeLocalityCap(comune, given, address, result);
     }
     return result;
+}
+
+void AddressChecker::JudgeLocalityCap(const ComuneIndex::Comune& comune, std::string_view given,
+                                      const Address& address, CheckResult& result) {
+    // The CAP of a locality inside the comune is the comune's too: right for an address in that
+    // locality, which the row names in its locality column or after "Loc.", "Fraz.", a dash or
+    // a bracket in its address; else one of the comune's CAPs, the street not telling which.
+    const std::span<const std::uint32_t> places = m_comuni.PlacesWithCap(comune, given);
+    if (places.empty()) {
+        return;
+    }
+    const std::string_view locality = TrimBlanks(address.Locality);
+    const bool named = std::any_of(places.begin(), places.end(), [&](std::uint32_t name) {
+        const std::string_view text = m_comuni.NameText(name);
+        return (!locality.empty() && ziplo::IsPlaceName(locality, text)) ||
+               ziplo::NamesPlace(address.Street, text);
+    });
+    if (named) {
+        result.Cap = given;
+        result.Result = Outcome::Ok;
+    } else {
+        result.Result = Outcome::ComuneCap;
+    }
 }

@@ -108,6 +108,10 @@ private:
     // it: lists are often grouped by comune, and a name's key and look-up cost far more.
     ComuneIndex::Choice ChooseComune(std::string_view name, std::string_view province,
                                      std::string_view cap);
+    // Mends a row called diverso whose CAP is that of a locality inside its comune: ok where the
+    // row names that locality, else cap del comune, with the comune's own CAP kept.
+    void JudgeLocalityCap(const ComuneIndex::Comune& comune, std::string_view given,
+                          const Address& address, CheckResult& result);
 
     TableSource m_tables;
     ComuneIndex m_comuni;

@@ -2,6 +2,7 @@
 
 #include "names/ComuneNames.h"
 #include "names/NameKey.h"
+#include "names/PlaceNames.h"
 #include "tables/Catalogue.h"
 #include "tables/RowFields.h"
 #include "tables/RowStore.h"
@@ -41,6 +42,22 @@ std::optional<std::uint32_t> CapNumber(std::string_view cap) {
         n = n * 10 + static_cast<std::uint32_t>(c - '0');
     }
     return n;
+}
+
+// The generic code of a comune with postal zones before they were made, from its CAPs in
+// ascending order: a provincial capital's zones follow its province's two digits and a 1, or a 9
+// for the provinces made in 1992 (Rimini's 479, Verbania's 289), and are numbered from 21; its
+// generic code ended in 00. Zero for CAPs of another kind.
+std::uint32_t FormerGenericCode(std::span<const std::uint32_t> caps) {
+    constexpr std::uint32_t FirstZone = 21;
+    if (caps.size() < 2) {
+        return 0;
+    }
+    const std::uint32_t head = caps.front() / 100;
+    const bool zones = std::all_of(caps.begin(), caps.end(), [&](std::uint32_t cap) {
+        return cap / 100 == head && cap % 100 >= FirstZone;
+    });
+    return zones && (head % 10 == 1 || head % 10 == 9) ? head * 100 : 0;
 }
 
 // Adds a value to a short list once.
@@ -114,7 +131,13 @@ void ComuneIndex::AddComuni(std::string_view comuniCap, Loading& loading) {
         m_capsBegin.push_back(static_cast<std::uint32_t>(m_caps.size()));
         comune.CapCount =
             static_cast<std::uint16_t>(std::min<std::size_t>(m_caps.size() - begin, 0xFFFF));
-        SetTexts(comune, prov, comune.CapCount == 1 ? first : std::string_view());
+        // A comune of several CAPs keeps the generic code it had before its zones, if any.
+        std::string former;
+        if (const std::uint32_t code =
+                FormerGenericCode(std::span<const std::uint32_t>(m_caps).subspan(begin))) {
+            former = std::to_string(code + 100000).substr(1);
+        }
+        SetTexts(comune, prov, comune.CapCount == 1 ? first : std::string_view(former));
         loading.ByCode.emplace(std::string(TrimBlanks(f.Extra)), index);
         loading.TodaysNames.push_back({name});
         AddKeyedName(key, name, index, prov, NameKind::Today);
@@ -184,6 +207,11 @@ void ComuneIndex::AddJoinedNames(const Loading& loading) {
 void ComuneIndex::AddPlaces(std::string_view localities, const ViewKeyMap<std::uint32_t>& byCode) {
     RowStore rows;
     rows.LoadFromBytes(localities);
+    struct PlaceCap {
+        std::uint32_t Comune, Cap, Name;
+        auto operator<=>(const PlaceCap&) const = default;
+    };
+    std::vector<PlaceCap> byComune;
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         const RowFieldViews f = SplitRowView(rows.Row(i));
         const auto comune = byCode.find(TrimBlanks(f.Extra));
@@ -197,7 +225,40 @@ void ComuneIndex::AddPlaces(std::string_view localities, const ViewKeyMap<std::u
         }
         m_nameComune[id] |= PlaceBit;
         m_localityCaps.Add(id, f.Cap);
+        const std::string_view caps = m_localityCaps.Of(id);
+        for (std::size_t at = 0; at < caps.size(); at += 6) {
+            byComune.push_back({comune->second, *CapNumber(caps.substr(at, 5)), id});
+        }
     }
+    std::sort(byComune.begin(), byComune.end());
+    m_placeCapsBegin.assign(m_comuni.size() + 1, 0);
+    for (const PlaceCap& p : byComune) {
+        m_placeCaps.push_back(p.Cap);
+        m_placeNames.push_back(p.Name);
+        ++m_placeCapsBegin[p.Comune + 1];
+    }
+    for (std::size_t c = 1; c < m_placeCapsBegin.size(); ++c) {
+        m_placeCapsBegin[c] += m_placeCapsBegin[c - 1];
+    }
+}
+
+std::span<const std::uint32_t> ComuneIndex::PlacesWithCap(const Comune& c,
+                                                          std::string_view cap) const {
+    const auto index = static_cast<std::size_t>(&c - m_comuni.data());
+    if (index + 1 >= m_placeCapsBegin.size() ||
+        m_placeCapsBegin[index] == m_placeCapsBegin[index + 1]) {
+        return {}; // no locality inside it, as for most comuni
+    }
+    const auto number = CapNumber(cap);
+    if (!number) {
+        return {};
+    }
+    const auto begin = m_placeCaps.begin() + m_placeCapsBegin[index];
+    const auto end = m_placeCaps.begin() + m_placeCapsBegin[index + 1];
+    const auto [from, to] = std::equal_range(begin, end, *number);
+    return std::span<const std::uint32_t>(m_placeNames)
+        .subspan(static_cast<std::size_t>(from - m_placeCaps.begin()),
+                 static_cast<std::size_t>(to - from));
 }
 
 ComuneIndex::Choice ComuneIndex::Chosen(std::span<const std::uint32_t> names,
@@ -296,8 +357,14 @@ void ComuneIndex::MakeLooseKeys() const {
             m_loose.Add(loose, id);
             keep(loose, id);
         }
+        std::string bare = ziplo::BareNameKey(text);
+        FoldWrittenOutLetters(bare);
+        if (!bare.empty()) {
+            m_bare.Add(bare, id);
+        }
     }
     m_loose.Finish();
+    m_bare.Finish();
     std::sort(m_sorted.begin(), m_sorted.end(), [this](const SortedKey& a, const SortedKey& b) {
         return SortedText(a) < SortedText(b);
     });
@@ -346,6 +413,9 @@ ComuneIndex::Choice ComuneIndex::Choose(std::string_view name, std::string_view 
     if (!names.empty()) {
         return ChooseAmong(names, province, cap, IfSeveral::Ambiguous);
     }
+    if (const Choice bare = ChooseByBareName(name, province); bare.Found || bare.Ambiguous) {
+        return bare;
+    }
     if (const auto halves = NameHalves(name)) {
         return ChooseByHalves(halves->first, halves->second, province, cap);
     }
@@ -365,6 +435,36 @@ void ComuneIndex::LooseNames(std::string_view name, std::vector<std::uint32_t>& 
     for (const std::uint32_t n : m_loose.Find(loose)) {
         AddOnce(names, n);
     }
+}
+
+ComuneIndex::Choice ComuneIndex::ChooseByBareName(std::string_view name,
+                                                  std::string_view provinceText) const {
+    std::string bare = ziplo::BareNameKey(name);
+    FoldWrittenOutLetters(bare);
+    if (bare.empty()) {
+        return {};
+    }
+    // Only the comuni of the row's province, when it gives one: a name written otherwise is
+    // taken only where nothing else could be meant.
+    char code[2] = {};
+    const std::string_view province = ProvinceKey(provinceText, code);
+    std::vector<std::uint32_t> names;
+    for (const std::uint32_t n : m_bare.Find(bare)) {
+        const Name& found = m_names[n];
+        if (province.empty() || std::string_view(found.Prov, 2) == province ||
+            ProvOf(m_comuni[found.Comune]) == province) {
+            names.push_back(n);
+        }
+    }
+    if (names.empty()) {
+        return {};
+    }
+    const std::uint32_t comune = m_names[names.front()].Comune;
+    if (std::any_of(names.begin(), names.end(),
+                    [&](std::uint32_t n) { return m_names[n].Comune != comune; })) {
+        return {nullptr, true};
+    }
+    return Chosen(names, comune);
 }
 
 ComuneIndex::Choice ComuneIndex::ChooseByHalves(std::string_view first, std::string_view second,

@@ -65,6 +65,18 @@ public:
     // The CAPs of a locality of that name inside the comune (as Choice::PlaceCaps), or empty
     // when the comune has no locality of that name. key is scratch kept by the caller.
     std::string_view PlaceCapsIn(std::string_view name, const Comune& c, std::string& key) const;
+    // The localities inside the comune that have a CAP of five digits, by their names' numbers:
+    // empty where none has it.
+    std::span<const std::uint32_t> PlacesWithCap(const Comune& c, std::string_view cap) const;
+    // A name's text as its table writes it.
+    std::string_view NameText(std::uint32_t name) const {
+        return std::string_view(m_nameTexts).substr(m_names[name].Text, m_names[name].TextLength);
+    }
+    // The generic code a comune with postal zones had before them (41100 for Modena's 41121 to
+    // 41126, 47900 for Rimini's 47921 to 47924), for one that is no catalogue city; else empty.
+    std::string_view FormerGenericOf(const Comune& c) const {
+        return c.City < 0 && c.CapCount > 1 ? CapOf(c) : std::string_view();
+    }
 
     // The table files of each city, by its number.
     const std::vector<std::vector<std::string_view>>& CityFiles() const { return m_cityFiles; }
@@ -116,6 +128,9 @@ private:
     void AddPlaces(std::string_view localities, const ViewKeyMap<std::uint32_t>& byCode);
     // The names a name written loosely has, added to names.
     void LooseNames(std::string_view name, std::vector<std::uint32_t>& names) const;
+    // The comune of a name written with its little words left out or written otherwise: the one
+    // of the row's province (or the only one) whose name has the same words besides them.
+    Choice ChooseByBareName(std::string_view name, std::string_view province) const;
     // The comune of a name written in two languages, by its halves.
     Choice ChooseByHalves(std::string_view first, std::string_view second,
                           std::string_view province, std::string_view cap) const;
@@ -129,6 +144,11 @@ private:
     // Marks a locality's name in m_nameComune, so that the common case reads nothing more.
     static constexpr std::uint32_t PlaceBit = std::uint32_t{1} << 31;
     LocalityCaps m_localityCaps; // each locality name's own CAPs
+    // Each comune's localities by their CAPs: for comune c, the CAPs from m_placeCapsBegin[c] up
+    // to the next comune's, ascending, beside the locality's name.
+    std::vector<std::uint32_t> m_placeCaps;
+    std::vector<std::uint32_t> m_placeNames;
+    std::vector<std::uint32_t> m_placeCapsBegin;
     // Indexes the names by their loose keys and sorts every key, when first needed: most lists
     // write every comune as the register does and never need them, so the checker starts
     // without their cost. A lookup stays const to its callers; the index is not shared between
@@ -138,6 +158,7 @@ private:
     std::string m_nameTexts;
     KeyIndex m_exact;         // name key to names
     mutable KeyIndex m_loose; // loose key to names, where it differs from the name key
+    mutable KeyIndex m_bare;  // every name's key without its little words
     mutable bool m_looseReady = false;
     // Every name key and loose key, sorted, for names cut short: the keys lie in one string.
     struct SortedKey {

@@ -132,6 +132,36 @@ export function readBoundaries(dir) {
     return files.flatMap((f) => readInput(join(dir, f), parseBoundaries));
 }
 
+// Kilometres per degree of latitude, and of longitude at the equator: distances of a few
+// kilometres, across one comune, need no more than a plane at the place's latitude.
+const KmPerDegree = 111.2;
+
+// How far a position lies outside a boundary, in kilometres: 0 inside it.
+export function kmOutside(b, lat, lon) {
+    let inside = false;
+    for (const ring of b.rings) {
+        inside = inRing(ring, lon, lat) !== inside;
+    }
+    if (inside) {
+        return 0;
+    }
+    const kx = KmPerDegree * Math.cos((lat * Math.PI) / 180);
+    const ky = KmPerDegree;
+    let best = Infinity;
+    for (const ring of b.rings) {
+        for (let i = 1; i < ring.length; ++i) {
+            const ax = (ring[i - 1][0] - lon) * kx;
+            const ay = (ring[i - 1][1] - lat) * ky;
+            const dx = (ring[i][0] - lon) * kx - ax;
+            const dy = (ring[i][1] - lat) * ky - ay;
+            const length = dx * dx + dy * dy;
+            const t = length === 0 ? 0 : Math.max(0, Math.min(1, -(ax * dx + ay * dy) / length));
+            best = Math.min(best, Math.hypot(ax + t * dx, ay + t * dy));
+        }
+    }
+    return best;
+}
+
 // Finds the boundary that holds a position, through a grid over the boundaries' boxes.
 export class BoundaryIndex {
     constructor(boundaries) {

@@ -1,7 +1,12 @@
 #include "PostalCodes.h"
 
+#include "NameKey.h"
+
 #include "text/Blanks.h"
 #include "text/Cp1252.h"
+
+#include <algorithm>
+#include <array>
 
 namespace {
 // The shortest CAP a spreadsheet leaves: no CAP begins with 000, so two leading zeros at most.
@@ -11,6 +16,12 @@ constexpr std::size_t CapDigits = 5;
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\xA0';
 }
+
+// The keys of the words lists write for a CAP they lack: non disponibile, non applicabile, non
+// comunicato, non pervenuto, non noto.
+constexpr std::array<std::string_view, 12> NoCapWords = {
+    "ND",      "NA",          "NC",       "NP",     "NN", "NULL", "NONE", "NONDISPONIBILE",
+    "NONNOTO", "SCONOSCIUTO", "MANCANTE", "NESSUNO"};
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) {
@@ -73,3 +84,26 @@ bool ReadCap(std::string_view text, std::string& cap, bool* padded) {
     }
     return true;
 }
+
+namespace ziplo {
+
+bool HoldsNoCap(std::string_view text) {
+    text = Trimmed(text);
+    // Zeros, with a spreadsheet's decimal part of zeros.
+    const std::size_t point = text.find_first_of(".,");
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (!whole.empty() && whole.find_first_not_of('0') == std::string_view::npos &&
+        decimals.find_first_not_of('0') == std::string_view::npos) {
+        return true;
+    }
+    const std::string key = NameKey(text);
+    if (key.empty()) {
+        return true; // marks alone, or nothing
+    }
+    return key.find_first_not_of('X') == std::string::npos ||
+           std::find(NoCapWords.begin(), NoCapWords.end(), key) != NoCapWords.end();
+}
+
+} // namespace ziplo

@@ -669,6 +669,135 @@ INSTANTIATE_TEST_SUITE_P(SpreadsheetNumbers, CheckCaseTest,
                                                    "BO"}),
                          CaseName{});
 
+// The CAP of a locality inside the row's comune is the comune's too: ok where the row names the
+// locality (its own column, or the address after a marker, a dash or a bracket), else one of the
+// comune's CAPs, with the comune's own in "CAP ZIPLO".
+INSTANTIATE_TEST_SUITE_P(
+    LocalityCaps, CheckCaseTest,
+    testing::Values(CheckCase{"NamedAfterLocAndADash",
+                              {"ORBETELLO", "GR", "58010", "Via Aurelia 10 - Loc. Albinia", ""},
+                              Outcome::Ok,
+                              "58010",
+                              "GR"},
+                    CheckCase{"NamedAfterFraz",
+                              {"Cortona", "AR", "52042", "Fraz. Camucia, Via Lauretana 5", ""},
+                              Outcome::Ok,
+                              "52042",
+                              "AR"},
+                    CheckCase{"NamedAfterADash",
+                              {"Orbetello", "", "58010", "Via Aurelia 10 - Albinia", ""},
+                              Outcome::Ok,
+                              "58010",
+                              "GR"},
+                    CheckCase{"NamedInBrackets",
+                              {"Orbetello", "", "58010", "Via Aurelia 10 (Albinia)", ""},
+                              Outcome::Ok,
+                              "58010",
+                              "GR"},
+                    CheckCase{"NamedInItsColumn",
+                              {"Orbetello", "", "58010", "Via Aurelia 10", "", "Albinia"},
+                              Outcome::Ok,
+                              "58010",
+                              "GR"},
+                    CheckCase{"NotNamed",
+                              {"Orbetello", "GR", "58010", "Via Aurelia 10", ""},
+                              Outcome::ComuneCap,
+                              "58015",
+                              "GR"},
+                    CheckCase{"AStreetNamedAfterIt",
+                              {"Orbetello", "", "58010", "Via Albinia 3", ""},
+                              Outcome::ComuneCap,
+                              "58015",
+                              "GR"},
+                    CheckCase{"ALocalityOfAnotherComune",
+                              {"Cortona", "", "58010", "Loc. Albinia", ""},
+                              Outcome::Different,
+                              "52044",
+                              "AR"}),
+    CaseName{});
+
+// A cell that holds no CAP is read as an empty one; a CAP cut short is still judged.
+INSTANTIATE_TEST_SUITE_P(
+    NoCap, CheckCaseTest,
+    testing::Values(
+        CheckCase{"AZero", {"Forl\xEC", "", "0", "", ""}, Outcome::Completed, "47121", "FC"},
+        CheckCase{"Zeros", {"Forl\xEC", "", "00000", "", ""}, Outcome::Completed, "47121", "FC"},
+        CheckCase{"Dashes", {"Forl\xEC", "", "-----", "", ""}, Outcome::Completed, "47121", "FC"},
+        CheckCase{
+            "NotAvailable", {"Forl\xEC", "", "n.d.", "", ""}, Outcome::Completed, "47121", "FC"},
+        CheckCase{
+            "NDInCapitals", {"Forl\xEC", "", "ND", "", ""}, Outcome::Completed, "47121", "FC"},
+        CheckCase{"Xs", {"Forl\xEC", "", "xxxxx", "", ""}, Outcome::Completed, "47121", "FC"},
+        CheckCase{"AZeroInAComuneOfSeveralCaps",
+                  {"Rimini", "", "0", "", ""},
+                  Outcome::StreetNeeded,
+                  "",
+                  "RN"},
+        CheckCase{
+            "DashesInACity", {"Roma", "", "-----", "", ""}, Outcome::StreetNeeded, "00100", "RM"},
+        CheckCase{"CutShort", {"Forl\xEC", "", "47", "", ""}, Outcome::Different, "47121", "FC"}),
+    CaseName{});
+
+// The generic code a comune with postal zones had before them is read as a city's generic code:
+// the street is needed, and where a street table places the address its CAP is the one.
+INSTANTIATE_TEST_SUITE_P(
+    FormerGenericCodes, CheckCaseTest,
+    testing::Values(
+        CheckCase{"Modena",
+                  {"Modena", "MO", "41100", "Via Emilia 1", ""},
+                  Outcome::StreetNeeded,
+                  "",
+                  "MO"},
+        CheckCase{
+            "ProvinceOf1992", {"Rimini", "", "47900", "", ""}, Outcome::StreetNeeded, "", "RN"},
+        CheckCase{
+            "AnotherCitysCode", {"Rimini", "", "47100", "", ""}, Outcome::Different, "", "RN"},
+        CheckCase{"WithAStreetTable",
+                  {"Bologna", "", "40100", "Via Cavour 12", ""},
+                  Outcome::Different,
+                  "40124",
+                  "BO"},
+        CheckCase{"WithAStreetTableThatLacksTheStreet",
+                  {"Bologna", "", "40100", "Via Inesistente 4", ""},
+                  Outcome::StreetNotFound,
+                  "40100",
+                  "BO"}),
+    CaseName{});
+
+// A comune written with a little word more, less or another, where one comune fits.
+INSTANTIATE_TEST_SUITE_P(LittleWords, CheckCaseTest,
+                         testing::Values(CheckCase{"AnotherConjunction",
+                                                   {"GRAVEDONA E UNITI", "CO", "", "", ""},
+                                                   Outcome::Completed,
+                                                   "22015",
+                                                   "CO"},
+                                         CheckCase{"ConjunctionLeftOut",
+                                                   {"CORNALE BASTIDA", "", "", "", ""},
+                                                   Outcome::Completed,
+                                                   "27050",
+                                                   "PV"},
+                                         CheckCase{"PrepositionAdded",
+                                                   {"COSTA DI SERINA", "BG", "24010", "", ""},
+                                                   Outcome::Ok,
+                                                   "24010",
+                                                   "BG"},
+                                         CheckCase{"PrepositionLeftOut",
+                                                   {"Chiusa Pesio", "CN", "", "", ""},
+                                                   Outcome::Completed,
+                                                   "12013",
+                                                   "CN"},
+                                         CheckCase{"TwoComuniFit",
+                                                   {"Castel di Monte", "AQ", "", "", ""},
+                                                   Outcome::Ambiguous,
+                                                   "",
+                                                   ""},
+                                         CheckCase{"NoneInTheProvinceGiven",
+                                                   {"Costa di Serina", "MI", "", "", ""},
+                                                   Outcome::UnknownComune,
+                                                   "",
+                                                   ""}),
+                         CaseName{});
+
 // A checker keeps the last comuni it chose: a row of a name seen before, with another province
 // or CAP, is still judged as by a checker that never saw it.
 TEST(AddressCheckerTest, JudgesARepeatedNameAsAfresh) {

@@ -128,6 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "Localit\xE0;Comune\r\nCamigliatello Silano;Spezzano della Sila\r\n",
                       "Localit\xE0;Comune;CAP ZIPLO;Prov. ZIPLO;Esito\r\n"
                       "Camigliatello Silano;Spezzano della Sila;87052;CS;completato\r\n"},
+        RoundTripCase{"CellsWithoutACapWrittenBackAsTheyStand",
+                      "comune;cap\r\nForli;0\r\nRimini;-----\r\nForli;n.d.\r\n",
+                      "comune;cap;CAP ZIPLO;Prov. ZIPLO;Esito\r\nForli;0;47121;FC;completato\r\n"
+                      "Rimini;-----;;RN;via richiesta\r\nForli;n.d.;47121;FC;completato\r\n"},
         RoundTripCase{"OneColumn", "comune\nRimini\n",
                       "comune;CAP ZIPLO;Prov. ZIPLO;Esito\nRimini;;RN;via richiesta\n"},
         RoundTripCase{"MixedLineEnds", "COMUNE,CAP\rForli,47100\r\nPaperopoli,1\n",
@@ -467,6 +471,28 @@ TEST(CheckProgramTest, ChecksAListWithTheBundledTables) {
     EXPECT_THAT(checked, HasSubstr(";FC;"));
     EXPECT_THAT(checked, HasSubstr("Bianchi;Calliano;TN;38060;TN;completato\r\n"));
     EXPECT_THAT(ReadWholeFile(dir.File("err.txt")), HasSubstr("rows read: 2\n"));
+}
+
+// The bundled tables as a user meets them: a locality's code inside its comune, a zoned
+// comune's former generic code, a comune written with another little word.
+TEST(CheckProgramTest, TheBundledTablesKnowLocalitiesAndFormerCodes) {
+    const TempDir dir;
+    dir.Write("hotel.csv", "comune;indirizzo;cap\r\n"
+                           "ORBETELLO;Via Aurelia 10 - Loc. Albinia;58010\r\n"
+                           "ORBETELLO;Via Aurelia 10;58010\r\n"
+                           "Modena;Via Emilia 1;41100\r\n"
+                           "GRAVEDONA E UNITI;Via Roma 1;22015\r\n");
+    const std::string command =
+        "cd '" + dir.Path().string() + "' && '" ZIPLO_CHECK_EXE "' hotel.csv > out.txt 2> err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile(dir.File("err.txt"));
+    EXPECT_EQ(ReadWholeFile(dir.File("hotel-checked.csv")),
+              "comune;indirizzo;cap;CAP ZIPLO;Prov. ZIPLO;Esito\r\n"
+              "ORBETELLO;Via Aurelia 10 - Loc. Albinia;58010;58010;GR;ok\r\n"
+              "ORBETELLO;Via Aurelia 10;58010;58015;GR;cap del comune\r\n"
+              "Modena;Via Emilia 1;41100;;MO;via richiesta\r\n"
+              "GRAVEDONA E UNITI;Via Roma 1;22015;22015;CO;ok\r\n");
 }
 #endif
 

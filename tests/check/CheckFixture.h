@@ -9,7 +9,9 @@
 // tables' own format (cp1252, CR LF). Roma is a catalogue city without a street table; Rimini
 // has several CAPs; Calliano is today's name of one comune and the former name of another, and a
 // locality's in a third province; San Teodoro names two comuni, San Martino two localities;
-// Camigliatello Silano has a CAP of its own, its comune another; Trivero merged into Valdilana;
+// Camigliatello Silano has a CAP of its own, its comune another, and so have Albinia in
+// Orbetello and Camucia in Cortona; Trivero merged into Valdilana; Modena and Rimini have postal
+// zones; Castel del Monte and the locality Castel Monte differ by a little word;
 // Venezia's streets lie in venezia.txt and mestre.txt.
 const std::map<std::string, std::string>& FixtureTables();
 

@@ -58,4 +58,36 @@ INSTANTIATE_TEST_SUITE_P(
                     CapCase{"Empty", "", std::nullopt, false}),
     CaseName{});
 
+struct NoCapCase {
+    const char* name;
+    std::string text;
+    bool none;
+};
+
+void PrintTo(const NoCapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HoldsNoCapTest : public testing::TestWithParam<NoCapCase> {};
+
+TEST_P(HoldsNoCapTest, TellsACellWithoutACap) {
+    EXPECT_EQ(ziplo::HoldsNoCap(GetParam().text), GetParam().none);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, HoldsNoCapTest,
+    testing::Values(NoCapCase{"Empty", "", true}, NoCapCase{"Blanks", " \t", true},
+                    NoCapCase{"AZero", "0", true}, NoCapCase{"FiveZeros", "00000", true},
+                    NoCapCase{"AZeroWithADecimalPart", " 0.0 ", true},
+                    NoCapCase{"Dashes", "-----", true}, NoCapCase{"ASlash", "/", true},
+                    NoCapCase{"Dots", "...", true}, NoCapCase{"Xs", "xxxxx", true},
+                    NoCapCase{"NotAvailable", "n.d.", true}, NoCapCase{"NDInCapitals", "ND", true},
+                    NoCapCase{"NotApplicable", "N/A", true}, NoCapCase{"Null", "NULL", true},
+                    NoCapCase{"InWords", "non disponibile", true},
+                    NoCapCase{"ACap", "58010", false}, NoCapCase{"ACapCutShort", "4712", false},
+                    NoCapCase{"TwoDigits", "47", false},
+                    NoCapCase{"DigitsLeftOpen", "401XX", false},
+                    NoCapCase{"AGenericCode", "00100", false}, NoCapCase{"AWord", "Roma", false}),
+    CaseName{});
+
 } // namespace
