@@ -141,7 +141,8 @@ bool TApplication::TakeBlockedClose(QWidget& window) {
         return false;
     }
     // A window opened from the modal one is not blocked by it.
-    for (const QWindow* owner = target->transientParent(); owner; owner = owner->transientParent()) {
+    for (const QWindow* owner = target->transientParent(); owner;
+         owner = owner->transientParent()) {
         if (owner == modal) {
             return false;
         }
