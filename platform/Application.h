@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QString>
 
+#include <memory>
+
+class QAbstractNativeEventFilter;
+
 // Catches the requests to end the process (SIGTERM, SIGINT, SIGHUP) from the very start, before
 // the application object exists; the application object acts on them once it can.
 void CatchEndSignals();
@@ -13,6 +17,7 @@ class TApplication : public QApplication {
     Q_OBJECT
 public:
     TApplication(int& argc, char** argv);
+    ~TApplication() override;
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Shows the main window and runs the main loop until the window closes. A request to end
@@ -25,13 +30,22 @@ public:
     // the loop starts.
     static void EndRun();
 
+    // The window system's request to close a window (its close box). Qt drops such a request
+    // while a modal box blocks the window: a close that comes the moment an error box is
+    // dismissed, before the box has gone, would be lost. A blocked window gets it here instead,
+    // from the loop that is running, as the window's own close; true when it was taken.
+    bool TakeBlockedClose(QWidget& window);
+
 private:
     // A request to end the process (logout, kill, the terminal closing) closes the main window
     // as "Esci" would, so the settings are saved.
     void QuitOnTerminateSignal();
     void RequestEnd();
     void EndOnRequest();
+    // Passes the window system's close requests for blocked windows to TakeBlockedClose.
+    void WatchBlockedCloses();
 
+    std::unique_ptr<QAbstractNativeEventFilter> m_closeFilter;
     bool m_running = false;
     bool m_endRequested = false;
 };

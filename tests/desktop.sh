@@ -2,7 +2,8 @@
 # Runs the real program on its own X server under a real window manager, which draws a frame and
 # reports it only once the window is mapped, and checks that the window keeps its place: the outer
 # bounds on screen and the record saved at each close, over several runs; and that a close
-# requested the moment a window of the program maps ends it, saving as any close does.
+# requested the moment a window of the program maps ends it, saving as any close does; so does a
+# close that comes right after a keystroke, or while an error box is up.
 #   desktop.sh <ziplo> [<wm-close>]
 # Exits 77 (skipped) when the X server or the window manager is not installed. Without wm-close
 # (tests/support/WmClose.cpp) the close of the splash is not tried.
@@ -311,6 +312,45 @@ if [ -n "$wm_close" ]; then
   done
   # A machine that slow shows nothing about the splash, but is no failure of the program.
   echo "the splash was closed $closed time(s) while the program started"
+fi
+# A letter typed in the search box and the close box pressed at once: the program ends and saves.
+for run in $(seq 10); do
+  printf "$stored" >"$program/ZIPLO.INI"
+  start || break
+  xdotool windowfocus "$main_id" 2>/dev/null
+  xdotool type c
+  if [ -n "$wm_close" ]; then "$wm_close" "$main_id"; else wmctrl -i -c "$main_id"; fi
+  expect_end "keystroke and close, run $run" "a letter and its window's close" TERM
+  expect_settings_kept "keystroke and close, run $run"
+done
+# An error box up (the list chosen has no table here) when the main window's close comes, as when
+# the close box is pressed the moment the box is dismissed and the manager's close of the box
+# reaches the program after it: the close is not lost, the program ends and saves.
+if [ -n "$wm_close" ]; then
+  for run in 1 2 3; do
+    printf "$stored" >"$program/ZIPLO.INI"
+    start || break
+    box=""
+    for _ in 1 2 3; do
+      xdotool windowfocus "$main_id" 2>/dev/null
+      # From the search box to the chooser of lists, and its next list.
+      xdotool key --clearmodifiers Tab Down
+      for _ in $(seq 50); do
+        box=$(windows_of DIALOG | head -n 1)
+        [ -n "$box" ] && break 2
+        sleep 0.1
+      done
+    done
+    if [ -z "$box" ]; then
+      fail "close with an error box up, run $run: no error box"
+      kill "$app_pid"; wait "$app_pid"; app_pid=""
+      continue
+    fi
+    "$wm_close" "$main_id"
+    wmctrl -i -c "$box" 2>/dev/null
+    expect_end "close with an error box up, run $run" "its window was closed" TERM
+    expect_settings_kept "close with an error box up, run $run"
+  done
 fi
 for pid in $busy_pids; do
   kill "$pid" && wait "$pid"

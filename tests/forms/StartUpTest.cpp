@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 
@@ -72,6 +73,31 @@ struct EarlyEnd {
 
 void PrintTo(const EarlyEnd& end, std::ostream* out) {
     *out << end.name;
+}
+
+TApplication& TheApp() {
+    return *qobject_cast<TApplication*>(QCoreApplication::instance());
+}
+
+// Shows a modal error box as an error does, and while its loop runs asks the window system's
+// close of `window`, which Qt itself would drop as the box blocks the window. The close must
+// take the box away, or its loop would wait for a person.
+void CloseWhileAnErrorBoxIsUp(QWidget& window) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("ZIPLO"), QStringLiteral("Errore."),
+                    QMessageBox::Ok);
+    QTimer::singleShot(0, &box, [&] {
+        EXPECT_EQ(QApplication::activeModalWidget(), &box);
+        // The box's own close is the box's business.
+        EXPECT_FALSE(TheApp().TakeBlockedClose(box));
+        EXPECT_TRUE(TheApp().TakeBlockedClose(window));
+    });
+    // A close that was lost leaves the box up: fail, and end whatever loop is left.
+    QTimer::singleShot(10000, &box, [&] {
+        ADD_FAILURE() << "the close did not take the error box away";
+        box.reject();
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+    });
+    box.exec();
 }
 
 void Nothing() {
@@ -149,6 +175,13 @@ INSTANTIATE_TEST_SUITE_P(StartUp, EndRequestedEarly,
                                          EarlyEnd{"TerminateSignalWhileTheClockTurns",
                                                   [] { std::raise(SIGTERM); }, NothingYet},
 #endif
+                                         EarlyEnd{"SplashClosedWhileAnErrorBoxIsUp",
+                                                  [] {
+                                                      TSplashForm* splash = ShownSplash();
+                                                      ASSERT_NE(splash, nullptr);
+                                                      CloseWhileAnErrorBoxIsUp(*splash);
+                                                  },
+                                                  NothingYet},
                                          EarlyEnd{"EsciBeforeTheLoop", Nothing,
                                                   [](TCapForm& form) { form.Esci1->trigger(); }},
                                          EarlyEnd{"MainWindowClosedBeforeTheLoop", Nothing,
@@ -178,4 +211,23 @@ TEST_F(StartUp, RunShowsTheWindowAndEndsWhenItCloses) {
         ExpectSavedAsOnANormalClose();
         m_shows.Shows = 0;
     }
+}
+
+// The main window closed by the window system the moment an error box is dismissed, before the
+// box has gone: the close is not lost, the run ends and the settings are saved as on any close.
+TEST_F(StartUp, CloseWhileAnErrorBoxIsUpEndsTheRun) {
+    m_dir.Write("ZIPLO.INI", StoredSettings);
+    Create(Nothing);
+    bool boxGone = false;
+    m_shows.WhenShown = [&] {
+        // Nothing blocks the window: Qt delivers its close itself.
+        EXPECT_FALSE(App().TakeBlockedClose(*m_form));
+        CloseWhileAnErrorBoxIsUp(*m_form);
+        boxGone = true;
+    };
+    EXPECT_EQ(App().Run(*m_form), 0);
+    EXPECT_TRUE(boxGone);
+    EXPECT_FALSE(m_form->isVisible());
+    Close();
+    ExpectSavedAsOnANormalClose();
 }
